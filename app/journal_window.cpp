@@ -22,6 +22,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/sql/sql_text.h"
 
 #include <QCalendarWidget>
@@ -62,29 +63,6 @@ QVector<pf::GridColumn> journalColumns()
 bool isWeekend(const QDate& date)
 {
     return date.dayOfWeek() == Qt::Saturday || date.dayOfWeek() == Qt::Sunday;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QAction* makeAction(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
-QMenu* makeMenu(QWidget* owner, const char* name, const QString& caption)
-{
-    auto* m = new QMenu(caption, owner);
-    m->setObjectName(QString::fromLatin1(name));
-    m->menuAction()->setObjectName(QString::fromLatin1(name));
-    return m;
 }
 
 }   // namespace
@@ -177,14 +155,14 @@ void TForm1::createControls()
     layout->addWidget(DBGrid2, 1);
 
     auto* bottom = new QHBoxLayout();
-    Button1 = makeButton(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = makeButton(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = makeButton(this, "Button3", QStringLiteral("Удалить"));
-    Button6 = makeButton(this, "Button6", QStringLiteral("Покраска"));
-    Button7 = makeButton(this, "Button7", QStringLiteral("Бригада"));
-    Button8 = makeButton(this, "Button8", QStringLiteral("Обновить"));
-    Button5 = makeButton(this, "Button5", QStringLiteral("Ср.сд./хоз. работы"));
-    Button4 = makeButton(this, "Button4", QStringLiteral("Выход"));
+    Button1 = pf::ui::button(this, "Button1", QStringLiteral("Добавить"));
+    Button2 = pf::ui::button(this, "Button2", QStringLiteral("Изменить"));
+    Button3 = pf::ui::button(this, "Button3", QStringLiteral("Удалить"));
+    Button6 = pf::ui::button(this, "Button6", QStringLiteral("Покраска"));
+    Button7 = pf::ui::button(this, "Button7", QStringLiteral("Бригада"));
+    Button8 = pf::ui::button(this, "Button8", QStringLiteral("Обновить"));
+    Button5 = pf::ui::button(this, "Button5", QStringLiteral("Ср.сд./хоз. работы"));
+    Button4 = pf::ui::button(this, "Button4", QStringLiteral("Выход"));
     for (QPushButton* b : {Button1, Button2, Button3, Button6, Button7})
         bottom->addWidget(b);
     bottom->addStretch();
@@ -194,7 +172,7 @@ void TForm1::createControls()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N21 = makeAction(PopupMenu1, "N21", QStringLiteral("Копия"));
+    N21 = pf::ui::action(PopupMenu1, "N21", QStringLiteral("Копия"));
     Button1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Button1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Button1->mapToGlobal(at)); });
@@ -211,10 +189,10 @@ void TForm1::createControls()
     pf::on(RadioButton3, &QRadioButton::toggled, this, [this] { RadioButton3Click(); });
     pf::on(RadioButton4, &QRadioButton::toggled, this, [this] { RadioButton4Click(); });
     pf::on(CBox1, &QCheckBox::toggled, this, [this] { CBox1Click(); });
-    // The journal reloads when the calendar closes on a date, not while a date is typed.
-    auto calendarClosed = [this] { QTimer::singleShot(0, this, [this] { pf::guarded([this] { DateTChange(); }); }); };
-    connect(DateT->calendarWidget(), &QCalendarWidget::clicked, this, calendarClosed);
-    connect(DateT->calendarWidget(), &QCalendarWidget::activated, this, calendarClosed);
+    // The journal reloads whenever the calendar closes (a pick, Esc, a click
+    // elsewhere), not while a date is typed.
+    calendarPopup_ = DateT->calendarWidget()->window();
+    calendarPopup_->installEventFilter(this);
     pf::on(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
     pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     pf::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -232,31 +210,31 @@ void TForm1::createMenu()
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     layout()->setMenuBar(MainMenu1);
 
-    N2 = makeMenu(this, "N2", QStringLiteral("Справочники"));
-    N1 = makeAction(N2, "N1", QStringLiteral("Рабочие"));
-    N3 = makeAction(N2, "N3", QStringLiteral("Изделия"));
-    N4 = makeAction(N2, "N4", QStringLiteral("Цены"));
-    N6 = makeAction(N2, "N6", QStringLiteral("Операции"));
-    N8 = makeAction(N2, "N8", QStringLiteral("Ном. группы"));
+    N2 = pf::ui::menu(this, "N2", QStringLiteral("Справочники"));
+    N1 = pf::ui::action(N2, "N1", QStringLiteral("Рабочие"));
+    N3 = pf::ui::action(N2, "N3", QStringLiteral("Изделия"));
+    N4 = pf::ui::action(N2, "N4", QStringLiteral("Цены"));
+    N6 = pf::ui::action(N2, "N6", QStringLiteral("Операции"));
+    N8 = pf::ui::action(N2, "N8", QStringLiteral("Ном. группы"));
     MainMenu1->addMenu(N2);
 
-    N11 = makeMenu(this, "N11", QStringLiteral("Табель"));
-    N9 = makeAction(N11, "N9", QStringLiteral("Табель сделка"));
-    N13 = makeAction(N11, "N13", QStringLiteral("Табель по сменам"));
-    N14 = makeMenu(this, "N14", QStringLiteral("Табель хоз. работ"));
-    N20 = makeAction(N14, "N20", QStringLiteral("По людям"));
-    N22 = makeAction(N14, "N22", QStringLiteral("По номенклатуре"));
+    N11 = pf::ui::menu(this, "N11", QStringLiteral("Табель"));
+    N9 = pf::ui::action(N11, "N9", QStringLiteral("Табель сделка"));
+    N13 = pf::ui::action(N11, "N13", QStringLiteral("Табель по сменам"));
+    N14 = pf::ui::menu(this, "N14", QStringLiteral("Табель хоз. работ"));
+    N20 = pf::ui::action(N14, "N20", QStringLiteral("По людям"));
+    N22 = pf::ui::action(N14, "N22", QStringLiteral("По номенклатуре"));
     N11->addMenu(N14);
-    N15 = makeMenu(this, "N15", QStringLiteral("Табель ср. сдельная"));
-    N18 = makeAction(N15, "N18", QStringLiteral("По людям"));
-    N19 = makeAction(N15, "N19", QStringLiteral("По номенклатуре"));
+    N15 = pf::ui::menu(this, "N15", QStringLiteral("Табель ср. сдельная"));
+    N18 = pf::ui::action(N15, "N18", QStringLiteral("По людям"));
+    N19 = pf::ui::action(N15, "N19", QStringLiteral("По номенклатуре"));
     N11->addMenu(N15);
-    N17 = makeAction(N11, "N17", QStringLiteral("Общий табель"));
-    N23 = makeAction(N11, "N23", QStringLiteral("Общий табель ЗП"));
+    N17 = pf::ui::action(N11, "N17", QStringLiteral("Общий табель"));
+    N23 = pf::ui::action(N11, "N23", QStringLiteral("Общий табель ЗП"));
     MainMenu1->addMenu(N11);
 
-    N7 = makeMenu(this, "N7", QStringLiteral("Отчеты"));
-    N10 = makeAction(N7, "N10", QStringLiteral("Сводные отчеты"));
+    N7 = pf::ui::menu(this, "N7", QStringLiteral("Отчеты"));
+    N10 = pf::ui::action(N7, "N10", QStringLiteral("Сводные отчеты"));
     MainMenu1->addMenu(N7);
 
     N5 = MainMenu1->addAction(QStringLiteral("Выход"));
@@ -306,6 +284,14 @@ void TForm1::reopenShifts()
     }
 }
 
+void TForm1::rereadShifts()
+{
+    for (pf::Query* q : DataModule6->shiftQueries())
+        q->close();
+    for (pf::Query* q : DataModule6->shiftQueries())
+        q->open();
+}
+
 void TForm1::FormActivate()
 {
     DateT->setDate(pf::Application::today());
@@ -326,6 +312,11 @@ void TForm1::DateTChange()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == calendarPopup_ && event->type() == QEvent::Hide) {
+        // The picked date reaches DateT before the reload runs.
+        QTimer::singleShot(0, this, [this] { pf::guarded([this] { DateTChange(); }); });
+        return false;
+    }
     if (watched == DateT && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -389,7 +380,7 @@ void TForm1::CBox1Click()
 void TForm1::Button8Click()
 {
     pf::HourglassCursor hourglass;
-    reopenShifts();
+    rereadShifts();   // the date they were opened for, not a date typed since
 }
 
 void TForm1::DBGrid2DrawColumnCell(const pf::GridColumn& column, const pf::GridRow& row, pf::CellStyle& style)
@@ -483,6 +474,7 @@ void TForm1::N1Click()
 {
     Form5->Tag = 0;
     DataModule6->Workers->open();
+    Form5->prepareBrowse({Form5->Button1, Form5->Button3});
     Form5->showModal();
     DataModule6->Workers->close();
 }
@@ -491,6 +483,7 @@ void TForm1::N3Click()
 {
     Form3->Tag = 0;
     DataModule6->Izdel->open();
+    Form3->prepareBrowse({Form3->Button1, Form3->Button3});
     Form3->showModal();
     DataModule6->Izdel->close();
 }
@@ -515,5 +508,10 @@ void TForm1::N6Click()
 void TForm1::N8Click()
 {
     Form26->Tag = 0;
+    Form26->item->open();
+    Form26->Button3->setText(QStringLiteral("Изменить"));   // its default state stays as it is
+    Form26->Button1->setEnabled(true);
+    Form26->Button2->setEnabled(true);
     Form26->showModal();
+    Form26->item->close();
 }

@@ -112,10 +112,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* calendarPopup_ = nullptr;   // DateT's calendar; its closing reloads the journal
     void createControls();
     void createMenu();
     void selectShift(int shift, QRadioButton* button);
-    void reopenShifts();
+    void reopenShifts();   // for the date in DateT
+    void rereadShifts();   // for the date they were opened for
     void markDayOff();
     void openWindow(pf::Form* window);
     void showPositionDialog();   // the position dialog over the current shift

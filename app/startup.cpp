@@ -15,7 +15,7 @@
 #include "catalogues/worker_dialog.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
-#include "journal/auxiliary_workers_dialog.h"
+#include "journal/hours_dialog.h"
 #include "journal/average_rate_chooser.h"
 #include "journal/distribution_window.h"
 #include "journal/operation_chooser.h"

@@ -1,12 +1,26 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "catalogue_dialog.h"
 
-// Adds or changes one nomenclature group.
-class TForm29 : public pf::Form {
+#include <QCheckBox>
+#include <QLineEdit>
+
+// "Ведение групп (29)": adds a nomenclature group (mode 1) or changes the
+// current group of the list (mode 2).
+class TForm29 : public CatalogueDialog {
     Q_OBJECT
 public:
     explicit TForm29(QWidget* parent = nullptr);
+
+    QLineEdit* Edit1;       // "Наименование"
+    QCheckBox* CheckBox1;   // "Не используется": kept between showings
+    QPushButton* Button1;   // "Записать"
+    QPushButton* Button6;   // "Выход"
+
+    void Button1Click();
+
+protected:
+    void saveClicked() override { Button1Click(); }
 };
 
 extern TForm29* Form29;

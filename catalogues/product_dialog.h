@@ -1,12 +1,32 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "catalogue_dialog.h"
 
-// Adds or changes one product.
-class TForm7 : public pf::Form {
+#include "platform/db/query.h"
+#include "platform/ui/lookup_combo.h"
+
+#include <QLineEdit>
+
+// "Изделие": adds a product (mode 1) or changes the current product of the
+// list (mode 2), written into the goods register.
+class TForm7 : public CatalogueDialog {
     Q_OBJECT
 public:
     explicit TForm7(QWidget* parent = nullptr);
+
+    QLineEdit* Edit1;              // "Марка"
+    QLineEdit* Edit2;              // "Расценка": digits, and a point for a point or a comma
+    pf::LookupComboBox* cb_item;   // the product's nomenclature group
+    pf::Query* item;               // the groups in use, by name
+    QPushButton* Button1;          // "Записать"
+    QPushButton* Button2;          // "Отмена"
+
+    void Button1Click();
+    void FormActivate();
+
+protected:
+    void formActivate() override { FormActivate(); }
+    void saveClicked() override { Button1Click(); }
 };
 
 extern TForm7* Form7;

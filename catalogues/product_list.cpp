@@ -1,9 +1,170 @@
 #include "product_list.h"
 
+#include "catalogues/product_dialog.h"
+#include "data/data_module.h"
+#include "timesheets/day_cell_upkeep.h"
+
+#include "platform/db/connection.h"
+#include "platform/sql/sql_text.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messages.h"
+
 TForm3* Form3 = nullptr;
 
-TForm3::TForm3(QWidget* parent) : pf::Form(parent)
+namespace {
+
+bool ask(const QString& question)
 {
-    setObjectName(QStringLiteral("Form3"));
-    setCaption(QStringLiteral("Изделия (3)"));
+    return pf::messageBox(question, QStringLiteral("Удаление"), pf::MsgIcon::Question, pf::MsgButtons::YesNo) ==
+        pf::MsgResult::Yes;
+}
+
+void runDelete(const QString& sql)
+{
+    DataModule6->DelSmena->setCommandText(sql);
+    DataModule6->DelSmena->execute();
+}
+
+}   // namespace
+
+TForm3::TForm3(QWidget* parent)
+    : CatalogueList("Form3", QStringLiteral("Изделия (3)"), {"Button1", "Button2", "Button3", "Button4"}, parent)
+{
+    Button1 = addButton();
+    Button2 = changeButton();
+    Button3 = deleteButton();
+    Button4 = exitButton();
+    setDefaultButton(Button1);
+    setList(DataModule6->Izdel,
+            {{QStringLiteral("marka"), QStringLiteral("Марка изделия"), 200},
+             {QStringLiteral("nom"), QStringLiteral("Номенклатурная группа"), 220},
+             {QStringLiteral("massa"), QStringLiteral("Коробки"), 90, Qt::AlignLeft | Qt::AlignVCenter}},
+            QStringLiteral("marka"), false);
+
+    Izdel_Smena = new pf::Query(this);
+    Izdel_Smena->setObjectName(QStringLiteral("Izdel_Smena"));
+    Izdel_Smena->setConnection(DataModule6->ADO_DB);
+    Izdel_Smena->setSql(
+        QStringLiteral("select count(*) as cnt from accounts_dep.smena s where s.i_id =:id_ii and s.\"data\">=:dt"));
+    ii_oper = new pf::Query(this);
+    ii_oper->setObjectName(QStringLiteral("ii_oper"));
+    ii_oper->setConnection(DataModule6->ADO_DB);
+    ii_oper->setSql(QStringLiteral("select count(*) as cnt from accounts_dep.oper o where o.i_id =:id_ii"));
+}
+
+QDate TForm3::positionCountFrom(const QDate& today)
+{
+    const int month = today.month() == 1 ? 12 : today.month() - 1;
+    return QDate(2000, month, 1);
+}
+
+void TForm3::FormActivate()
+{
+    focusSearchBox();
+}
+
+std::optional<ProductPick> TForm3::pick()
+{
+    Tag = 1;
+    picked_.reset();
+    DataModule6->Izdel->open();
+    preparePick({Button1, Button3});
+    showModal();
+    Button2->setDefault(false);
+    DataModule6->Izdel->close();
+    return picked_;
+}
+
+void TForm3::Button1Click()
+{
+    const int row = DataModule6->Izdel->recNo();
+    Form7->Edit1->clear();
+    Form7->Edit2->clear();
+    Form7->setCaption(QStringLiteral("Заведение нового изделия (7)"));
+    Form7->Tag = 1;
+    Form7->item->open();
+    Form7->showModal();
+    Form7->item->close();
+    returnToRow(row);
+}
+
+void TForm3::Button2Click()
+{
+    pf::Query* izdel = DataModule6->Izdel;
+    if (izdel->isEmpty())
+        return;
+    const qint64 id = izdel->fieldByName(QStringLiteral("id")).asLargeInt();
+    if (isReserved(id))
+        return;
+    const int row = izdel->recNo();
+    if (Tag == 0) {
+        Form7->setCaption(QStringLiteral("Изменение данных изделия (7)"));
+        Form7->Tag = 2;
+        Form7->Edit1->setText(izdel->fieldByName(QStringLiteral("marka")).asString().trimmed());
+        Form7->Edit2->setText(izdel->fieldByName(QStringLiteral("massa")).asString().trimmed());
+        Form7->item->open();
+        Form7->cb_item->setKeyValue(izdel->fieldByName(QStringLiteral("id_class_item")).value());
+        Form7->showModal();
+    } else if (Tag == 1) {
+        picked_ = ProductPick{id, izdel->fieldByName(QStringLiteral("marka")).asString().trimmed()};
+        setModalResult(pf::ModalResult::Ok);
+    }
+    Form7->item->close();
+    returnToRow(row);
+}
+
+void TForm3::Button3Click()
+{
+    pf::Query* izdel = DataModule6->Izdel;
+    if (izdel->isEmpty())
+        return;
+    const qint64 id = izdel->fieldByName(QStringLiteral("id")).asLargeInt();
+    if (isReserved(id))
+        return;
+
+    Izdel_Smena->close();
+    Izdel_Smena->paramByName(QStringLiteral("id_ii")).setInteger(id);
+    Izdel_Smena->paramByName(QStringLiteral("dt")).setDate(positionCountFrom(pf::Application::today()));
+    Izdel_Smena->open();
+    const int positions = Izdel_Smena->fieldByName(QStringLiteral("cnt")).asInteger();
+    Izdel_Smena->close();
+    ii_oper->close();
+    ii_oper->paramByName(QStringLiteral("id_ii")).setInteger(id);
+    ii_oper->open();
+    const int operations = ii_oper->fieldByName(QStringLiteral("cnt")).asInteger();
+    ii_oper->close();
+
+    if (operations > 0 && ask(QStringLiteral("По изделию есть расценки они будут удалены!!!")))
+        runDelete(QStringLiteral("delete from accounts_dep.oper o where o.i_id =") + pf::sql::number(id));
+    if (positions > 0) {
+        if (ask(QStringLiteral("По изделию есть операции в текущем, предыдущем месяцах и ранее, они будут удалены. "
+                               "Удалить изделие? ")))
+            deleteWithPositions(id);
+    } else if (ask(QStringLiteral("Удалить изделие? "))) {
+        runDelete(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + pf::sql::number(id));
+    }
+    reopenList();
+}
+
+// The product's positions go, and with them their hours from every timesheet
+// day cell they fed; all of it or nothing.
+void TForm3::deleteWithPositions(qint64 id)
+{
+    pf::Transaction transaction(*DataModule6->ADO_DB);
+    pf::Query cells;
+    cells.setConnection(DataModule6->ADO_DB);
+    cells.setSql(QStringLiteral("select distinct w_id, smena, data from accounts_dep.smena where i_id=") +
+                 pf::sql::number(id));
+    cells.open();
+    std::vector<upkeep::ShiftCell> touched;
+    for (cells.first(); !cells.eof(); cells.next())
+        touched.push_back({cells.fieldByName(QStringLiteral("w_id")).asLargeInt(),
+                           cells.fieldByName(QStringLiteral("smena")).asInteger(),
+                           cells.fieldByName(QStringLiteral("data")).asDate()});
+    cells.close();
+    runDelete(QStringLiteral("delete from accounts_dep.smena s where s.i_id =") + pf::sql::number(id));
+    runDelete(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + pf::sql::number(id));
+    for (const upkeep::ShiftCell& cell : touched)
+        upkeep::afterDelete(*DataModule6, cell);
+    transaction.commit();
 }

@@ -1,9 +1,113 @@
 #include "worker_list.h"
 
+#include "catalogues/worker_dialog.h"
+#include "data/data_module.h"
+#include "journal/hours_dialog.h"
+
+#include "platform/sql/sql_text.h"
+#include "platform/ui/messages.h"
+
 TForm5* Form5 = nullptr;
 
-TForm5::TForm5(QWidget* parent) : pf::Form(parent)
+TForm5::TForm5(QWidget* parent)
+    : CatalogueList("Form5", QStringLiteral("Список рабочих"), {"Button1", "Button2", "Button3", "Button4"}, parent)
 {
-    setObjectName(QStringLiteral("Form5"));
-    setCaption(QStringLiteral("Список рабочих"));
+    Button1 = addButton();
+    Button2 = changeButton();
+    Button3 = deleteButton();
+    Button4 = exitButton();
+    setDefaultButton(Button1);
+    setList(DataModule6->Workers,
+            {{QStringLiteral("fio"), QStringLiteral("ФИО"), 300},
+             {QStringLiteral("s_staffpos_hl"), QStringLiteral("Должность"), 220}},
+            QStringLiteral("fio"), true);
+}
+
+void TForm5::FormActivate()
+{
+    CloseFlag = 0;
+    focusSearchBox();
+}
+
+std::optional<WorkerPick> TForm5::pick(int mode)
+{
+    Tag = mode;
+    picked_.reset();
+    DataModule6->Workers->open();
+    if (mode == 11)
+        preparePick({Button3});
+    else
+        preparePick({Button3, Button1});
+    showModal();
+    DataModule6->Workers->close();
+    return picked_;
+}
+
+void TForm5::Button1Click()
+{
+    Form2->Edit1->clear();
+    Form2->setCaption(QStringLiteral("Заведение данных нового работника"));
+    Form2->Tag = 1;
+    Form2->reopenLookups();
+    Form2->showModal();
+    reopenList();   // the cursor is on the first row
+}
+
+void TForm5::Button2Click()
+{
+    pf::Query* workers = DataModule6->Workers;
+    if (workers->isEmpty())
+        return;
+    CloseFlag = 1;
+    const int row = workers->recNo();
+    switch (Tag) {
+    case 0:
+        Form2->setCaption(QStringLiteral("Изменение данных работника"));
+        Form2->Tag = 2;
+        Form2->reopenLookups();
+        Form2->Edit1->setText(workers->fieldByName(QStringLiteral("fio")).asString().trimmed());
+        Form2->EditedId = workers->fieldByName(QStringLiteral("id")).asLargeInt();
+        Form2->showModal();
+        reopenList();
+        returnToRow(row);
+        CloseFlag = 0;   // the catalogue stays open after an edit
+        break;
+    case 1:
+    case 24:
+    case 33:
+        picked_ = WorkerPick{workers->fieldByName(QStringLiteral("id")).asLargeInt(),
+                             workers->fieldByName(QStringLiteral("fio")).asString().trimmed(), 0};
+        break;
+    case 11:
+        Form132->Label1->setText(workers->fieldByName(QStringLiteral("fio")).asString());
+        Form132->Edit1->clear();
+        if (Form132->showModal() == pf::ModalResult::Ok) {
+            picked_ = WorkerPick{workers->fieldByName(QStringLiteral("id")).asLargeInt(),
+                                 workers->fieldByName(QStringLiteral("fio")).asString().trimmed(),
+                                 Form132->Edit1->text().trimmed().toDouble()};
+            CloseFlag = 1;
+        } else {
+            CloseFlag = 0;
+        }
+        break;
+    default: CloseFlag = 0; break;
+    }
+    if (CloseFlag == 1)
+        setModalResult(pf::ModalResult::Ok);
+}
+
+void TForm5::Button3Click()
+{
+    pf::Query* workers = DataModule6->Workers;
+    if (workers->isEmpty())
+        return;
+    if (pf::messageBox(QStringLiteral("Удалить работника?"), QStringLiteral("Удаление"), pf::MsgIcon::Question,
+                       pf::MsgButtons::YesNo) != pf::MsgResult::Yes)
+        return;
+    const int row = workers->recNo();
+    Form2->cmd_person->setCommandText(QStringLiteral("delete from accounts_dep.person where id =") +
+                                      pf::sql::number(workers->fieldByName(QStringLiteral("id")).asLargeInt()));
+    Form2->cmd_person->execute();
+    reopenList();
+    returnToRow(row);
 }

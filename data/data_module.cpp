@@ -1,5 +1,6 @@
 #include "data_module.h"
 
+#include "platform/ui/application.h"
 #include "platform/ui/messages.h"
 
 TDataModule6* DataModule6 = nullptr;
@@ -91,7 +92,7 @@ TDataModule6::TDataModule6(QObject* parent) : QObject(parent)
     Smena3 = makeQuery(this, ADO_DB, "Smena3", shiftSql(3));
     Smena4 = makeQuery(this, ADO_DB, "Smena4", shiftSql(4));
     for (pf::Query* q : shiftQueries()) {
-        q->paramByName(QStringLiteral("data")).setDate(QDate::currentDate());
+        q->paramByName(QStringLiteral("data")).setDate(pf::Application::today());
         q->paramByName(QStringLiteral("ok")).setText(QStringLiteral("ta"));
     }
 

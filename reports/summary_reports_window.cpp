@@ -1,5 +1,8 @@
 #include "summary_reports_window.h"
 
+#include "platform/ui/application.h"
+#include "platform/ui/widgets.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,17 +12,9 @@ TForm18* Form18 = nullptr;
 
 namespace {
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QDateEdit* makeDate(QWidget* parent, const char* name, const QString& accessibleName)
 {
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    auto* d = new QDateEdit(pf::Application::today(), parent);
     d->setObjectName(QString::fromLatin1(name));
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -53,12 +48,12 @@ TForm18::TForm18(QWidget* parent) : pf::Form(parent)
     top->addWidget(GroupBox1);
     layout->addLayout(top);
 
-    Button2 = makeButton(this, "Button2", QStringLiteral("Отчет по продукции"));
-    Button4 = makeButton(this, "Button4", QStringLiteral("Отчет по рабочим"));
-    Button1 = makeButton(this, "Button1", QStringLiteral("Детальный отчет по рабочим"));
-    Button3 = makeButton(this, "Button3", QStringLiteral("Детальный отчет по продукции"));
-    Button6 = makeButton(this, "Button6", QStringLiteral("Excel (0 из 0)"));
-    Button5 = makeButton(this, "Button5", QStringLiteral("Выход"));
+    Button2 = pf::ui::button(this, "Button2", QStringLiteral("Отчет по продукции"));
+    Button4 = pf::ui::button(this, "Button4", QStringLiteral("Отчет по рабочим"));
+    Button1 = pf::ui::button(this, "Button1", QStringLiteral("Детальный отчет по рабочим"));
+    Button3 = pf::ui::button(this, "Button3", QStringLiteral("Детальный отчет по продукции"));
+    Button6 = pf::ui::button(this, "Button6", QStringLiteral("Excel (0 из 0)"));
+    Button5 = pf::ui::button(this, "Button5", QStringLiteral("Выход"));
     for (QPushButton* b : {Button2, Button4, Button1, Button3, Button6, Button5})
         layout->addWidget(b);
 

@@ -296,6 +296,14 @@ bool likeFrom(const QString& t, int ti, const QString& p, int pi)
         }
         if (ti >= t.size())
             return false;
+        if (pc == QLatin1Char('\\') && pi + 1 < p.size()) {
+            // An escaped character matches itself, wildcards included.
+            if (p[pi + 1] != t[ti])
+                return false;
+            ++ti;
+            pi += 2;
+            continue;
+        }
         if (pc != QLatin1Char('_') && pc != t[ti])
             return false;
         ++ti;

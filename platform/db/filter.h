@@ -8,7 +8,7 @@
 namespace pf {
 
 // A client-side filter over loaded rows: comparisons of a field with a
-// literal (=, <>, !=, <, >, <=, >=, like with % and _), joined by and, or,
+// literal (=, <>, !=, <, >, <=, >=, like with % and _ and \\ escapes), joined by and, or,
 // not and parentheses, as in "fio like 'Ив%'" or "id_level=2 and b_excluded=0".
 class Filter {
 public:
@@ -32,7 +32,8 @@ private:
     std::unique_ptr<Node> root_;
 };
 
-// SQL-style pattern match with % and _, case-insensitive.
+// SQL-style pattern match with % and _, case-insensitive; a backslash makes
+// the next character match itself.
 bool likeMatch(const QString& text, const QString& pattern);
 
 }   // namespace pf

@@ -20,6 +20,18 @@ QString quote(const QString& text)
     return out;
 }
 
+QString beginsWith(const QString& text)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 1);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('*') || c == QLatin1Char('\\'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return quote(pattern + QLatin1Char('%'));
+}
+
 QString number(qint64 value)
 {
     return QString::number(value);

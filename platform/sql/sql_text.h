@@ -11,6 +11,10 @@ namespace pf::sql {
 // 'text' with apostrophes doubled: O'Brien becomes 'O''Brien'.
 QString quote(const QString& text);
 
+// A quoted like-pattern of the names that begin with the text, the text
+// taken literally: O'B%_ becomes 'O''B\\%\\_%'.
+QString beginsWith(const QString& text);
+
 // Decimal text of a whole number.
 QString number(qint64 value);
 

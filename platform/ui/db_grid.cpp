@@ -175,6 +175,15 @@ void DbGrid::setColumns(const QVector<GridColumn>& columns)
     applyColumns();
 }
 
+void DbGrid::setColumnVisible(const QString& field, bool visible)
+{
+    QVector<GridColumn> cols = model_->columns();
+    for (GridColumn& c : cols)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            c.visible = visible;
+    setColumns(cols);
+}
+
 void DbGrid::applyColumns()
 {
     const QVector<GridColumn>& cols = model_->columns();

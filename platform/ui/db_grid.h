@@ -98,6 +98,7 @@ public:
     DataSource* dataSource() const { return source_; }
     void setColumns(const QVector<GridColumn>& columns);
     const QVector<GridColumn>& columns() const { return model_->columns(); }
+    void setColumnVisible(const QString& field, bool visible);
     void setDrawCellHook(DrawCellHook hook) { model_->setDrawCellHook(std::move(hook)); }
     DataSetModel* gridModel() const { return model_; }
 

@@ -133,8 +133,14 @@ void Form::makeDialogFrame()
     setSizeGripEnabled(false);
     if (layout())
         layout()->setSizeConstraint(QLayout::SetFixedSize);
+    centreOnScreen();
+}
+
+void Form::centreOnScreen()
+{
+    const QSize size = layout() && layout()->sizeConstraint() == QLayout::SetFixedSize ? sizeHint() : this->size();
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, sizeHint(), screen->availableGeometry()));
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry()));
 }
 
 void Form::keyPressEvent(QKeyEvent* event)

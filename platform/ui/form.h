@@ -37,6 +37,7 @@ public:
 
     // A fixed single border, centred on the screen: the dialogs' frame.
     void makeDialogFrame();
+    void centreOnScreen();
 
     static Form* activeForm();   // the innermost modal window shown
 

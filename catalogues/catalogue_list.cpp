@@ -1,0 +1,144 @@
+#include "catalogue_list.h"
+
+#include "platform/db/data_set.h"
+#include "platform/sql/sql_text.h"
+#include "platform/ui/handler.h"
+#include "platform/ui/widgets.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+CatalogueList::CatalogueList(const char* objectName, const QString& caption, const ButtonNames& names, QWidget* parent)
+    : pf::Form(parent)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    setCaption(caption);
+    resize(585, 480);
+
+    auto* layout = new QVBoxLayout(this);
+    DataSource1 = new pf::DataSource(nullptr, this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DBGrid1 = new pf::DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(caption);
+    layout->addWidget(DBGrid1, 1);
+
+    add_ = pf::ui::button(this, names.add, QStringLiteral("Добавить"));
+    change_ = pf::ui::button(this, names.change, QStringLiteral("Изменить"));
+    remove_ = pf::ui::button(this, names.remove, QStringLiteral("Удалить"));
+    exit_ = pf::ui::button(this, names.exit, QStringLiteral("Выход"));
+    Edit1 = pf::ui::lineEdit(this, "Edit1", QStringLiteral("Поиск"));
+    Edit1->installEventFilter(this);
+
+    auto* bar = new QHBoxLayout();
+    for (QWidget* w : {static_cast<QWidget*>(add_), static_cast<QWidget*>(change_), static_cast<QWidget*>(remove_),
+                       static_cast<QWidget*>(Edit1)})
+        bar->addWidget(w);
+    bar->addStretch();
+    bar->addWidget(exit_);
+    layout->addLayout(bar);
+
+    setCancelButton(exit_);
+    setButtonResult(exit_, pf::ModalResult::Cancel);
+
+    pf::on(add_, &QPushButton::clicked, this, [this] { addClicked(); });
+    pf::on(change_, &QPushButton::clicked, this, [this] { changeClicked(); });
+    pf::on(remove_, &QPushButton::clicked, this, [this] { deleteClicked(); });
+    pf::on(DBGrid1, &pf::DbGrid::rowDoubleClicked, this, [this] { changeClicked(); });
+    pf::on(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+}
+
+void CatalogueList::setList(pf::DataSet* list, const QVector<pf::GridColumn>& columns, const QString& searchField,
+                            bool swallowEditingKeys)
+{
+    list_ = list;
+    searchField_ = searchField;
+    swallowEditingKeys_ = swallowEditingKeys;
+    DataSource1->setDataSet(list);
+    DBGrid1->setColumns(columns);
+    DBGrid1->setDataSource(DataSource1);
+}
+
+void CatalogueList::prepareBrowse(std::initializer_list<QPushButton*> enabled)
+{
+    change_->setText(QStringLiteral("Изменить"));
+    change_->setDefault(false);
+    for (QPushButton* b : enabled)
+        b->setEnabled(true);
+}
+
+void CatalogueList::preparePick(std::initializer_list<QPushButton*> disabled)
+{
+    change_->setText(QStringLiteral("Выбрать"));
+    setDefaultButton(change_);
+    change_->setEnabled(true);
+    for (QPushButton* b : disabled)
+        b->setEnabled(false);
+    Edit1->setEnabled(true);
+    Edit1->clear();
+}
+
+void CatalogueList::Edit1Change()
+{
+    if (!list_)
+        return;
+    if (Edit1->text().isEmpty()) {
+        list_->setFiltered(false);
+        return;
+    }
+    list_->setFilter(searchField_ + QStringLiteral(" like ") + pf::sql::beginsWith(Edit1->text()));
+    list_->setFiltered(true);
+}
+
+bool CatalogueList::Edit1KeyDown(int key)
+{
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        if (list_ && list_->active()) {
+            if (key == Qt::Key_Up)
+                list_->prior();
+            else
+                list_->next();
+        }
+        return true;
+    }
+    if (!swallowEditingKeys_)
+        return false;
+    switch (key) {
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right: return true;
+    default: return false;
+    }
+}
+
+bool CatalogueList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        bool consumed = false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        pf::guarded([&] { consumed = Edit1KeyDown(key); });
+        return consumed;
+    }
+    return pf::Form::eventFilter(watched, event);
+}
+
+void CatalogueList::returnToRow(int recNo)
+{
+    if (list_ && list_->active() && !list_->isEmpty() && recNo > 0)
+        list_->setRecNo(qMin(recNo, list_->recordCount()));
+}
+
+void CatalogueList::reopenList()
+{
+    list_->close();
+    list_->open();
+}
+
+void CatalogueList::focusSearchBox()
+{
+    if (Edit1->isVisible())
+        Edit1->setFocus();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/ui/db_grid.h"
+#include "platform/ui/form.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <initializer_list>
+
+// What the catalogue list windows share: a grid over one list, the bottom
+// bar with the add, change and delete commands, a search box and "Выход",
+// the opening contract of browse and pick use, and reload to a row.
+class CatalogueList : public pf::Form {
+    Q_OBJECT
+public:
+    // Designer names of the four buttons, given by each window.
+    struct ButtonNames {
+        const char* add;
+        const char* change;
+        const char* remove;
+        const char* exit;
+    };
+
+    CatalogueList(const char* objectName, const QString& caption, const ButtonNames& names, QWidget* parent);
+
+    pf::DbGrid* DBGrid1;
+    pf::DataSource* DataSource1;
+    QLineEdit* Edit1;   // search box
+
+    QPushButton* addButton() const { return add_; }
+    QPushButton* changeButton() const { return change_; }
+    QPushButton* deleteButton() const { return remove_; }
+    QPushButton* exitButton() const { return exit_; }
+
+    // Browse use: the change command reads "Изменить" and is not the default
+    // button; the given commands are enabled.
+    void prepareBrowse(std::initializer_list<QPushButton*> enabled);
+    // Pick use: the change command reads "Выбрать" and is the enabled default
+    // button; the given commands are disabled; the search box is enabled and cleared.
+    void preparePick(std::initializer_list<QPushButton*> disabled);
+
+    // Search box: names beginning with the text as typed, taken literally.
+    void Edit1Change();
+    // Up and Down move the list's row; true when the key was consumed.
+    bool Edit1KeyDown(int key);
+
+protected:
+    // The list shown, its columns, and the field the search box filters.
+    // With `swallowEditingKeys` the search box ignores Delete, Home, End,
+    // Left and Right, as the workers and groups lists do.
+    void setList(pf::DataSet* list, const QVector<pf::GridColumn>& columns, const QString& searchField,
+                 bool swallowEditingKeys);
+    pf::DataSet* list() const { return list_; }
+
+    // Returns the list to a remembered row number; past the end, to the last row.
+    void returnToRow(int recNo);
+    // Closes and reopens the list (the filter stays).
+    void reopenList();
+    void focusSearchBox();
+
+    // Run by the bar's buttons and the grid's double click.
+    virtual void addClicked() = 0;
+    virtual void changeClicked() = 0;
+    virtual void deleteClicked() = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    pf::DataSet* list_ = nullptr;
+    QString searchField_;
+    bool swallowEditingKeys_ = false;
+    QPushButton* add_;
+    QPushButton* change_;
+    QPushButton* remove_;
+    QPushButton* exit_;
+};

@@ -1,0 +1,53 @@
+#include "hours_dialog.h"
+
+#include "platform/ui/handler.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TForm132* Form132 = nullptr;
+
+TForm132::TForm132(QWidget* parent) : pf::Form(parent)
+{
+    setObjectName(QStringLiteral("Form132"));
+    setCaption(QStringLiteral("Ввод данных (132)"));
+
+    auto* layout = new QVBoxLayout(this);
+    Label1 = pf::ui::label(this, "Label1", QString());
+    Edit1 = pf::ui::lineEdit(this, "Edit1");
+    Label2 = pf::ui::label(this, "Label2", QStringLiteral("Отработано (ч.)"), Edit1);
+    pf::ui::digitsOnly(Edit1);
+    layout->addWidget(Label1);
+    auto* hours = new QHBoxLayout();
+    hours->addWidget(Label2);
+    hours->addWidget(Edit1);
+    layout->addLayout(hours);
+
+    Button1 = pf::ui::button(this, "Button1", QStringLiteral("Запись"));
+    Button2 = pf::ui::button(this, "Button2", QStringLiteral("Отмена"));
+    auto* bar = new QHBoxLayout();
+    bar->addStretch();
+    bar->addWidget(Button1);
+    bar->addWidget(Button2);
+    layout->addLayout(bar);
+
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+    setButtonResult(Button2, pf::ModalResult::Cancel);
+    pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    makeDialogFrame();
+}
+
+void TForm132::Button1Click()
+{
+    bool ok = false;
+    const int hours = Edit1->text().trimmed().toInt(&ok);
+    if (!ok || hours <= 0) {
+        pf::messageBox(QStringLiteral("Значение должно быть больше 0!"), QStringLiteral("Ошибка"), pf::MsgIcon::Error);
+        setModalResult(pf::ModalResult::Cancel);
+        return;
+    }
+    setModalResult(pf::ModalResult::Ok);
+}
