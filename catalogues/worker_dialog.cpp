@@ -68,6 +68,13 @@ void TForm2::reopenLookups()
     }
 }
 
+void TForm2::showPosition(const QString& position)
+{
+    EditedPosition = position;
+    const int at = LCB_staffpos->findText(position.trimmed());
+    LCB_staffpos->setKeyValue(at >= 0 ? LCB_staffpos->itemData(at) : QVariant());
+}
+
 void TForm2::FormActivate()
 {
     Edit1->setFocus();
@@ -80,7 +87,8 @@ void TForm2::Button1Click()
         pf::showError(QStringLiteral("ФИО нужно заполнить!"));
         return;
     }
-    const QString position = LCB_staffpos->currentText();
+    // A change without a chosen position keeps the one stored.
+    const QString position = LCB_staffpos->hasChoice() || Tag == 1 ? LCB_staffpos->currentText() : EditedPosition;
     if (Tag == 1)
         cmd_person->setCommandText(QStringLiteral("INSERT INTO accounts_dep.person (fio, s_staffpos_hl)VALUES(") +
                                    pf::sql::quote(name) + QStringLiteral(", ") + pf::sql::quote(position) +

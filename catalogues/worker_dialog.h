@@ -26,7 +26,12 @@ public:
     QPushButton* Button1;      // "Записать"
     QPushButton* Button2;      // "Отмена"
 
-    qint64 EditedId = 0;   // the worker changed in mode 2
+    qint64 EditedId = 0;      // the worker changed in mode 2
+    QString EditedPosition;   // that worker's stored position
+
+    // Mode 2: the "Должность" picker shows the worker's stored position when
+    // it is one of the list's.
+    void showPosition(const QString& position);
 
     void Button1Click();
     void FormActivate();

@@ -67,6 +67,7 @@ void TForm5::Button2Click()
         Form2->reopenLookups();
         Form2->Edit1->setText(workers->fieldByName(QStringLiteral("fio")).asString().trimmed());
         Form2->EditedId = workers->fieldByName(QStringLiteral("id")).asLargeInt();
+        Form2->showPosition(workers->fieldByName(QStringLiteral("s_staffpos_hl")).asString());
         Form2->showModal();
         reopenList();
         returnToRow(row);

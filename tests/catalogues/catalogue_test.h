@@ -1,0 +1,49 @@
+#pragma once
+
+#include "kit/journal_fixture.h"
+
+#include "app/journal_window.h"
+#include "build_constants.h"
+#include "platform/sql/sql_text.h"
+#include "platform/ui/application.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+// The client logged in with full access on a fixed day, with the small plant
+// of the journal tests in its database.
+class CatalogueTest : public kit::ClientTest {
+protected:
+    void SetUp() override
+    {
+        kit::ClientTest::SetUp();
+        plant = std::make_unique<JournalFixture>(*db);
+    }
+    void inClient(std::function<void()> body, const QDate& today = QDate(2024, 6, 3))
+    {
+        pf::Application::setToday(today);
+        startClient();
+        bool ran = false;
+        login(build::kWordFullLong, [&] {
+            ran = true;
+            body();
+        });
+        ASSERT_TRUE(ran);
+    }
+    // A key pressed in a control, as the keyboard sends it.
+    static void press(QWidget* target, int key, const QString& text = {})
+    {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &down);
+    }
+    // The texts a grid shows in one column, top to bottom.
+    static QStringList columnTexts(pf::DbGrid* grid, int column)
+    {
+        QStringList out;
+        for (int r = 0; r < grid->gridModel()->rowCount(); ++r)
+            out << grid->gridModel()->index(r, column).data().toString();
+        return out;
+    }
+
+    std::unique_ptr<JournalFixture> plant;
+};

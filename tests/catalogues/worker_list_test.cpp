@@ -1,0 +1,234 @@
+#include "catalogue_test.h"
+
+#include "catalogues/worker_dialog.h"
+#include "catalogues/worker_list.h"
+#include "data/data_module.h"
+#include "journal/hours_dialog.h"
+
+namespace {
+
+class WorkerListTest : public CatalogueTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        db->exec("insert into hrms_staffpos.staffpos(s_caption) values ('Маляр'), ('Формовщик')");
+    }
+    QVariant fioOf(int id) { return db->scalar(QString("select fio from accounts_dep.person where id=%1").arg(id)); }
+    QString positionOf(const QString& fio)
+    {
+        return db->scalar("select s_staffpos_hl from accounts_dep.person where fio=" + pf::sql::quote(fio)).toString();
+    }
+    // Runs `inList` inside the catalogue opened from the main menu.
+    void inCatalogue(std::function<void()> inList)
+    {
+        modals.on("Form5", [inList](pf::Form&) {
+            inList();
+            return pf::ModalResult::Cancel;
+        });
+        Form1->N1Click();
+    }
+};
+
+TEST_F(WorkerListTest, AddChangeAndDeleteAWorker)
+{
+    inClient([&] {
+        inCatalogue([&] {
+            EXPECT_EQ(Form5->Tag, 0);
+            EXPECT_EQ(Form5->Button2->text(), "Изменить");
+            EXPECT_FALSE(Form5->Button2->isDefault());
+            modals.on("Form2", [&](pf::Form&) {
+                EXPECT_EQ(Form2->caption(), "Заведение данных нового работника");
+                Form2->Edit1->setText("  O'Brien J.  ");
+                Form2->LCB_staffpos->setCurrentIndex(Form2->LCB_staffpos->findText("Маляр"));
+                Form2->Button1->click();
+                return pf::ModalResult::None;
+            });
+            Form5->Button1->click();
+            EXPECT_EQ(positionOf("O'Brien J."), "Маляр");
+            EXPECT_EQ(Form5->DBGrid1->gridModel()->rowCount(), 3);
+
+            // Change the second row: the dialog gets the trimmed name, the list returns to that row.
+            DataModule6->Workers->setRecNo(2);
+            const QString before = DataModule6->Workers->fieldByName("fio").asString();
+            const int id = DataModule6->Workers->fieldByName("id").asInteger();
+            modals.on("Form2", [&](pf::Form&) {
+                EXPECT_EQ(Form2->caption(), "Изменение данных работника");
+                EXPECT_EQ(Form2->Edit1->text(), before);
+                Form2->Edit1->setText("Иванова И.И.");
+                Form2->Button1->click();
+                return pf::ModalResult::None;
+            });
+            Form5->Button2->click();
+            EXPECT_TRUE(Form5->isVisible());   // the catalogue stays open after an edit
+            EXPECT_EQ(fioOf(id).toString(), "Иванова И.И.");
+            EXPECT_EQ(DataModule6->Workers->recNo(), 2);
+
+            // Deleting the last row leaves the cursor on the new last row.
+            DataModule6->Workers->last();
+            const int last = DataModule6->Workers->fieldByName("id").asInteger();
+            messages.expect("Удалить работника?", "Удаление", pf::MsgIcon::Question, pf::MsgResult::No);
+            Form5->Button3->click();
+            EXPECT_TRUE(fioOf(last).isValid());
+            messages.expect("Удалить работника?", "Удаление", pf::MsgIcon::Question, pf::MsgResult::Yes);
+            Form5->Button3->click();
+            EXPECT_FALSE(fioOf(last).isValid());
+            EXPECT_EQ(DataModule6->Workers->recNo(), 2);
+            EXPECT_EQ(DataModule6->Workers->recordCount(), 2);
+        });
+        EXPECT_FALSE(DataModule6->Workers->active());   // the opener closes the list
+    });
+}
+
+TEST_F(WorkerListTest, ABlankNameIsRefusedAndAChangeKeepsThePositionUnlessOneIsChosen)
+{
+    inClient([&] {
+        inCatalogue([&] {
+            modals.on("Form2", [&](pf::Form&) {
+                Form2->Edit1->setText("   ");
+                messages.expect("ФИО нужно заполнить!", "Ошибка", pf::MsgIcon::Error);
+                Form2->Button1->click();
+                EXPECT_EQ(Form2->modalResult(), pf::ModalResult::None);   // left open
+                return pf::ModalResult::Cancel;
+            });
+            Form5->Button1->click();
+            EXPECT_EQ(db->count("accounts_dep.person"), 2);
+
+            // Петрова is "Маляр"; a rename without touching "Должность" keeps it.
+            ASSERT_TRUE(DataModule6->Workers->locate("fio", QString("Петрова А.С.")));
+            modals.on("Form2", [&](pf::Form&) {
+                EXPECT_EQ(Form2->LCB_staffpos->currentText(), "Маляр");
+                Form2->LCB_staffpos->setCurrentIndex(-1);
+                Form2->Edit1->setText("Петрова-Сидорова А.С.");
+                Form2->Button1->click();
+                return pf::ModalResult::None;
+            });
+            Form5->Button2->click();
+            EXPECT_EQ(positionOf("Петрова-Сидорова А.С."), "Маляр");
+        });
+    });
+}
+
+TEST_F(WorkerListTest, SearchFiltersByTheBeginningLiterallyAndArrowsMoveTheRow)
+{
+    for (const char* fio : {"Ивлев П.П.", "O'Brien J.", "%Процентов", "Ок_ов"})
+        db->exec(QString("insert into accounts_dep.person(fio) values (%1)").arg(pf::sql::quote(fio)));
+    inClient([&] {
+        inCatalogue([&] {
+            pf::Query* workers = DataModule6->Workers;
+            Form5->Edit1->setText("Ив");
+            EXPECT_EQ(columnTexts(Form5->DBGrid1, 0), QStringList({"Иванов И.И.", "Ивлев П.П."}));
+            press(Form5->Edit1, Qt::Key_Down);
+            EXPECT_EQ(workers->recNo(), 2);
+            press(Form5->Edit1, Qt::Key_Up);
+            EXPECT_EQ(workers->recNo(), 1);
+            // Editing keys other than Backspace do nothing in the box.
+            Form5->Edit1->setCursorPosition(1);
+            press(Form5->Edit1, Qt::Key_Delete);
+            EXPECT_EQ(Form5->Edit1->text(), "Ив");
+            press(Form5->Edit1, Qt::Key_Backspace);
+            EXPECT_EQ(Form5->Edit1->text(), "в");
+
+            const std::pair<const char*, QStringList> literal[] = {
+                {"O'B", {"O'Brien J."}}, {"%", {"%Процентов"}}, {"Ок_", {"Ок_ов"}}, {"_", {}}};
+            for (const auto& [text, expected] : literal) {
+                Form5->Edit1->setText(QString::fromUtf8(text));
+                EXPECT_EQ(columnTexts(Form5->DBGrid1, 0), expected) << text;
+            }
+            Form5->Edit1->setText("Пет");
+        });
+        // The filter is still there when the catalogue opens again.
+        inCatalogue([&] {
+            EXPECT_EQ(Form5->Edit1->text(), "Пет");
+            EXPECT_EQ(columnTexts(Form5->DBGrid1, 0), QStringList({"Петрова А.С."}));
+            Form5->Edit1->clear();
+            EXPECT_EQ(DataModule6->Workers->recordCount(), 6);
+        });
+    });
+}
+
+TEST_F(WorkerListTest, PickModesHandTheWorkerToTheCaller)
+{
+    inClient([&] {
+        for (int mode : {1, 24, 33}) {
+            Form5->Edit1->setText("Пет");   // a picker starts with an empty search box
+            modals.on("Form5", [&](pf::Form&) {
+                EXPECT_EQ(Form5->Button2->text(), "Выбрать");
+                EXPECT_TRUE(Form5->Button2->isDefault());
+                EXPECT_FALSE(Form5->Button1->isEnabled());
+                EXPECT_FALSE(Form5->Button3->isEnabled());
+                EXPECT_EQ(Form5->Edit1->text(), "");
+                DataModule6->Workers->locate("fio", QString("Петрова А.С."));
+                emit Form5->DBGrid1->rowDoubleClicked();
+                EXPECT_EQ(Form5->modalResult(), pf::ModalResult::Ok) << mode;   // closed by the pick
+                return pf::ModalResult::None;
+            });
+            const std::optional<WorkerPick> pick = Form5->pick(mode);
+            ASSERT_TRUE(pick) << mode;
+            EXPECT_EQ(pick->id, plant->petrova);
+            EXPECT_EQ(pick->fio, "Петрова А.С.");
+            EXPECT_FALSE(DataModule6->Workers->active());
+        }
+        // Leaving without a choice hands nothing back.
+        modals.on("Form5", [](pf::Form&) { return pf::ModalResult::Cancel; });
+        EXPECT_FALSE(Form5->pick(1));
+        // The catalogue command gives the commands back.
+        inCatalogue([&] {
+            EXPECT_TRUE(Form5->Button1->isEnabled());
+            EXPECT_TRUE(Form5->Button3->isEnabled());
+            EXPECT_FALSE(Form5->Button2->isDefault());
+        });
+    });
+}
+
+TEST_F(WorkerListTest, AuxiliaryPickAsksForHoursAndStaysOpenUntilTheyAreGiven)
+{
+    db->exec("update accounts_dep.person set fio='Иванов И.И.  ' where fio='Иванов И.И.'");
+    inClient([&] {
+        int hoursAsked = 0;
+        modals.on("Form5", [&](pf::Form&) {
+            EXPECT_FALSE(Form5->Button3->isEnabled());
+            DataModule6->Workers->first();
+            // Cancelled: the list stays for another choice.
+            modals.on("Form132", [&](pf::Form&) {
+                ++hoursAsked;
+                EXPECT_EQ(Form132->Label1->text(), "Иванов И.И.  ");   // the name as stored
+                return pf::ModalResult::Cancel;
+            });
+            Form5->Button2->click();
+            EXPECT_EQ(Form5->CloseFlag, 0);
+            EXPECT_EQ(Form5->modalResult(), pf::ModalResult::None);
+            // Hours of 0 are refused and count as cancelled.
+            modals.on("Form132", [&](pf::Form&) {
+                ++hoursAsked;
+                Form132->Edit1->setText("0");
+                messages.expect("Значение должно быть больше 0!", "Ошибка", pf::MsgIcon::Error);
+                Form132->Button1->click();
+                return pf::ModalResult::None;
+            });
+            Form5->Button2->click();
+            EXPECT_EQ(Form5->modalResult(), pf::ModalResult::None);
+            // Letters cannot be typed into the hours; confirmed hours close the list.
+            modals.on("Form132", [&](pf::Form&) {
+                ++hoursAsked;
+                EXPECT_EQ(Form132->Edit1->text(), "");
+                press(Form132->Edit1, Qt::Key_4, "4");
+                press(Form132->Edit1, Qt::Key_A, "a");
+                press(Form132->Edit1, Qt::Key_Comma, ",");
+                Form132->Button1->click();
+                return pf::ModalResult::None;
+            });
+            Form5->Button2->click();
+            EXPECT_EQ(Form5->CloseFlag, 1);
+            EXPECT_EQ(Form5->modalResult(), pf::ModalResult::Ok);
+            return pf::ModalResult::None;
+        });
+        const std::optional<WorkerPick> pick = Form5->pick(11);
+        EXPECT_EQ(hoursAsked, 3);
+        ASSERT_TRUE(pick);
+        EXPECT_EQ(pick->id, plant->ivanov);
+        EXPECT_EQ(pick->hours, 4.0);
+    });
+}
+
+}   // namespace
