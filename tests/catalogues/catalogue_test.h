@@ -45,5 +45,15 @@ protected:
         return out;
     }
 
+    // The column titles a user sees, left to right.
+    static QStringList visibleTitles(pf::DbGrid* grid)
+    {
+        QStringList out;
+        for (int c = 0; c < grid->gridModel()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                out << grid->gridModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return out;
+    }
+
     std::unique_ptr<JournalFixture> plant;
 };
