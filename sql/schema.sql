@@ -133,13 +133,14 @@ CREATE TABLE accounts_dep.vid_oper (
 );
 
 -- Operations: a kind applied to one product, for finished goods (0) or blanks (1).
--- No column "cena" here: the detailed worker report names cena unqualified over
--- smena joined with oper, which a second cena column would make ambiguous.
+-- cena is the older unit price, written only by the legacy import; statements
+-- over smena joined with oper name smena's cena qualified.
 CREATE TABLE accounts_dep.oper (
     id       serial PRIMARY KEY,
     vid      integer,
     naimen   smallint DEFAULT 0,
     i_id     integer,
+    cena     numeric,
     cena_new numeric DEFAULT 0
 );
 CREATE INDEX oper_i_id_idx ON accounts_dep.oper (i_id);

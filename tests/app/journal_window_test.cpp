@@ -3,9 +3,15 @@
 #include "app/journal_window.h"
 #include "app/login_dialog.h"
 #include "build_constants.h"
+#include "catalogues/nomenclature_group_list.h"
+#include "catalogues/product_list.h"
+#include "catalogues/worker_list.h"
 #include "data/data_module.h"
 #include "platform/ui/application.h"
 #include "utility/utility_journal_window.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
 
 namespace {
 
@@ -139,6 +145,63 @@ TEST_F(JournalWindowTest, DateChangeReadsTheFourShiftsOfThatDate)
         EXPECT_EQ(DataModule6->Smena3->fieldByName("fio").asString(), "Петрова А.С.");
         for (pf::Query* q : DataModule6->shiftQueries())
             EXPECT_EQ(q->paramByName("data").value().toDateTime().date(), kMonday.addDays(1));
+    });
+}
+
+TEST_F(JournalWindowTest, RefreshRereadsTheOpenedDateAndClosingTheCalendarReloads)
+{
+    plant->addPosition(plant->ivanov, kMonday, 1, 8);
+    plant->addPosition(plant->petrova, kMonday.addDays(1), 1, 8);
+    inJournal(kMonday, [&] {
+        // A date typed but not confirmed is not what "Обновить" reads.
+        Form1->DateT->setDate(kMonday.addDays(1));
+        Form1->Button8->click();
+        EXPECT_EQ(DataModule6->Smena1->fieldByName("fio").asString(), "Иванов И.И.");
+        EXPECT_EQ(DataModule6->Smena1->paramByName("data").value().toDateTime().date(), kMonday);
+
+        // The calendar closing by any means reloads, once the picked date is in.
+        QWidget* calendar = Form1->DateT->calendarWidget()->window();
+        calendar->show();
+        Form1->DateT->setDate(kMonday.addDays(1));
+        calendar->hide();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(DataModule6->Smena1->fieldByName("fio").asString(), "Петрова А.С.");
+        EXPECT_EQ(DataModule6->Smena4->paramByName("data").value().toDateTime().date(), kMonday.addDays(1));
+    });
+}
+
+TEST_F(JournalWindowTest, CatalogueCommandsOpenTheirListsForBrowsing)
+{
+    inJournal(kMonday, [&] {
+        Form5->Button1->setEnabled(false);   // as a picker leaves it
+        Form5->Button2->setText("Выбрать");
+        modals.on("Form5", [&](pf::Form&) {
+            EXPECT_EQ(Form5->Tag, 0);
+            EXPECT_TRUE(DataModule6->Workers->active());
+            EXPECT_EQ(Form5->Button2->text(), "Изменить");
+            EXPECT_TRUE(Form5->Button1->isEnabled());
+            return pf::ModalResult::Cancel;
+        });
+        Form1->N1->trigger();
+        EXPECT_FALSE(DataModule6->Workers->active());
+
+        Form3->Tag = 1;
+        modals.on("Form3", [&](pf::Form&) {
+            EXPECT_EQ(Form3->Tag, 0);
+            EXPECT_TRUE(DataModule6->Izdel->active());
+            EXPECT_FALSE(Form3->Button2->isDefault());
+            return pf::ModalResult::Cancel;
+        });
+        Form1->N3->trigger();
+        EXPECT_FALSE(DataModule6->Izdel->active());
+
+        modals.on("Form26", [&](pf::Form&) {
+            EXPECT_TRUE(Form26->item->active());
+            EXPECT_EQ(Form26->Button3->text(), "Изменить");
+            return pf::ModalResult::Cancel;
+        });
+        Form1->N8->trigger();
+        EXPECT_FALSE(Form26->item->active());
     });
 }
 

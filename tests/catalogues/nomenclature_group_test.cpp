@@ -66,7 +66,8 @@ TEST_F(NomenclatureGroupTest, AddKeepsTheLastExclusionStateAndChangeRewritesTheG
 
 TEST_F(NomenclatureGroupTest, DeleteIsRefusedForGroupsInUse)
 {
-    const int withEntries = db->scalar("insert into cmn_classifier.item(s_caption) values ('Уборка') returning id").toInt();
+    const int withEntries =
+        db->scalar("insert into cmn_classifier.item(s_caption) values ('Уборка') returning id").toInt();
     db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, cnt, price) values (%1, 7777, %2, "
                      "'2024-06-03', 8, 100)")
                  .arg(plant->ivanov)
@@ -76,9 +77,9 @@ TEST_F(NomenclatureGroupTest, DeleteIsRefusedForGroupsInUse)
     plant->addPosition(plant->ivanov, QDate(2024, 6, 3), 1, 8);
 
     const std::pair<const char*, const char*> refusals[] = {
-        {"Кирпич", "В номенклатурной группе есть изделия."},   // products, with positions
-        {"Пустая", "В номенклатурной группе есть изделия."},   // products without positions
-        {"Уборка", "В номенклатурной группе есть операции."},  // utility-work entries
+        {"Кирпич", "В номенклатурной группе есть изделия."},    // products, with positions
+        {"Пустая", "В номенклатурной группе есть изделия."},    // products without positions
+        {"Уборка", "В номенклатурной группе есть операции."},   // utility-work entries
     };
     inClient([&] {
         inCatalogue([&] {

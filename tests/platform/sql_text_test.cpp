@@ -1,3 +1,4 @@
+#include "platform/db/filter.h"
 #include "platform/sql/sql_text.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,18 @@ TEST(SqlText, QuoteDoublesApostrophes)
     EXPECT_EQ(pf::sql::quote(""), "''");
     EXPECT_EQ(pf::sql::quote("Иванов И.И."), "'Иванов И.И.'");
     EXPECT_EQ(pf::sql::quote("x'); drop table smena; --"), "'x''); drop table smena; --'");
+}
+
+TEST(SqlText, BeginsWithTakesTheTextLiterally)
+{
+    EXPECT_EQ(pf::sql::beginsWith("Ив"), "'Ив%'");
+    EXPECT_EQ(pf::sql::beginsWith("O'B"), "'O''B%'");
+    EXPECT_EQ(pf::sql::beginsWith("5%_*\\"), "'5\\%\\_\\*\\\\%'");
+    // What the pattern matches, through the client-side filter's like.
+    EXPECT_TRUE(pf::likeMatch("100% хлопок", "100\\%%"));
+    EXPECT_FALSE(pf::likeMatch("1000 хлопок", "100\\%%"));
+    EXPECT_TRUE(pf::likeMatch("a_b", "a\\_b"));
+    EXPECT_FALSE(pf::likeMatch("axb", "a\\_b"));
 }
 
 TEST(SqlText, NumbersUseAPointAndNoExponent)
