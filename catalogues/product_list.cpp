@@ -137,8 +137,8 @@ void TForm3::Button3Click()
     if (operations > 0 && ask(QStringLiteral("По изделию есть расценки они будут удалены!!!")))
         runDelete(QStringLiteral("delete from accounts_dep.oper o where o.i_id =") + pf::sql::number(id));
     if (positions > 0) {
-        if (ask(QStringLiteral("По изделию есть операции в текущем, предыдущем месяцах и ранее, они будут удалены. "
-                               "Удалить изделие? ")))
+        if (ask(QStringLiteral(
+                "По изделию есть операции в текущем, предыдущем месяцах и ранее, они будут удалены. Удалить изделие? ")))
             deleteWithPositions(id);
     } else if (ask(QStringLiteral("Удалить изделие? "))) {
         runDelete(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + pf::sql::number(id));
