@@ -492,6 +492,7 @@ void TForm1::N4Click()
 {
     Form4->Tag = 0;
     DataModule6->Oper->open();
+    Form4->prepareBrowse({Form4->Button1, Form4->Button3});
     Form4->showModal();
     DataModule6->Oper->close();
 }
@@ -501,6 +502,7 @@ void TForm1::N6Click()
     Form8->Tag = 0;
     DataModule6->Vid_oper->setFiltered(false);
     DataModule6->Vid_oper->open();
+    Form8->prepareBrowse({Form8->Button1, Form8->Button3});
     Form8->showModal();
     DataModule6->Vid_oper->close();
 }

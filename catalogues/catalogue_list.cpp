@@ -31,13 +31,13 @@ CatalogueList::CatalogueList(const char* objectName, const QString& caption, con
     Edit1 = pf::ui::lineEdit(this, "Edit1", QStringLiteral("Поиск"));
     Edit1->installEventFilter(this);
 
-    auto* bar = new QHBoxLayout();
+    bar_ = new QHBoxLayout();
     for (QWidget* w : {static_cast<QWidget*>(add_), static_cast<QWidget*>(change_), static_cast<QWidget*>(remove_),
                        static_cast<QWidget*>(Edit1)})
-        bar->addWidget(w);
-    bar->addStretch();
-    bar->addWidget(exit_);
-    layout->addLayout(bar);
+        bar_->addWidget(w);
+    bar_->addStretch();
+    bar_->addWidget(exit_);
+    layout->addLayout(bar_);
 
     setCancelButton(exit_);
     setButtonResult(exit_, pf::ModalResult::Cancel);
@@ -45,7 +45,7 @@ CatalogueList::CatalogueList(const char* objectName, const QString& caption, con
     pf::on(add_, &QPushButton::clicked, this, [this] { addClicked(); });
     pf::on(change_, &QPushButton::clicked, this, [this] { changeClicked(); });
     pf::on(remove_, &QPushButton::clicked, this, [this] { deleteClicked(); });
-    pf::on(DBGrid1, &pf::DbGrid::rowDoubleClicked, this, [this] { changeClicked(); });
+    pf::on(DBGrid1, &pf::DbGrid::rowDoubleClicked, this, [this] { doubleClicked(); });
     pf::on(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
 }
 
@@ -83,11 +83,13 @@ void CatalogueList::Edit1Change()
 {
     if (!list_)
         return;
-    if (Edit1->text().isEmpty()) {
+    const QString text = Edit1->text();
+    if (searchAnywhere_ ? text.trimmed().isEmpty() : text.isEmpty()) {
         list_->setFiltered(false);
         return;
     }
-    list_->setFilter(searchField_ + QStringLiteral(" like ") + pf::sql::beginsWith(Edit1->text()));
+    list_->setFilter(searchField_ + QStringLiteral(" like ") +
+                     (searchAnywhere_ ? pf::sql::contains(text) : pf::sql::beginsWith(text)));
     list_->setFiltered(true);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/db_grid.h"
 #include "platform/ui/form.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -40,7 +41,8 @@ public:
     // button; the given commands are disabled; the search box is enabled and cleared.
     void preparePick(std::initializer_list<QPushButton*> disabled);
 
-    // Search box: names beginning with the text as typed, taken literally.
+    // Search box: rows whose search field begins with (or contains) the text
+    // as typed, taken literally.
     void Edit1Change();
     // Up and Down move the list's row; true when the key was consumed.
     bool Edit1KeyDown(int key);
@@ -51,6 +53,10 @@ protected:
     // Left and Right, as the workers and groups lists do.
     void setList(pf::DataSet* list, const QVector<pf::GridColumn>& columns, const QString& searchField,
                  bool swallowEditingKeys);
+    // The search finds the text anywhere in the field, and blanks alone search nothing.
+    void searchAnywhere() { searchAnywhere_ = true; }
+    // The bottom bar, for a window's own controls.
+    QHBoxLayout* bar() const { return bar_; }
     pf::DataSet* list() const { return list_; }
 
     // Returns the list to a remembered row number; past the end, to the last row.
@@ -63,6 +69,7 @@ protected:
     virtual void addClicked() = 0;
     virtual void changeClicked() = 0;
     virtual void deleteClicked() = 0;
+    virtual void doubleClicked() { changeClicked(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -70,6 +77,8 @@ private:
     pf::DataSet* list_ = nullptr;
     QString searchField_;
     bool swallowEditingKeys_ = false;
+    bool searchAnywhere_ = false;
+    QHBoxLayout* bar_;
     QPushButton* add_;
     QPushButton* change_;
     QPushButton* remove_;

@@ -1,9 +1,124 @@
 #include "norm_window.h"
 
+#include "data/data_module.h"
+
+#include "platform/sql/sql_text.h"
+#include "platform/ui/handler.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 TForm22* Form22 = nullptr;
 
 TForm22::TForm22(QWidget* parent) : pf::Form(parent)
 {
     setObjectName(QStringLiteral("Form22"));
     setCaption(QStringLiteral("Норматив"));
+    resize(420, 360);
+
+    norm = new pf::Table(this);
+    norm->setObjectName(QStringLiteral("norm"));
+    norm->setConnection(DataModule6->ADO_DB);
+    norm->setTableName(QStringLiteral("accounts_dep.norm"));
+
+    auto* layout = new QVBoxLayout(this);
+    DataSource1 = new pf::DataSource(norm, this);
+    DBGrid1 = new pf::DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(QStringLiteral("Норматив"));
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    DBGrid1->setColumns({{QStringLiteral("norma"), QStringLiteral("Норматив"), 110, right},
+                         {QStringLiteral("price"), QStringLiteral("Цена"), 110, right},
+                         {QStringLiteral("prize"), QStringLiteral("Премия, %"), 110, right}});
+    DBGrid1->setDataSource(DataSource1);
+    layout->addWidget(DBGrid1, 1);
+
+    Button1 = pf::ui::button(this, "Button1", QStringLiteral("Сохранить"));
+    Button2 = pf::ui::button(this, "Button2", QStringLiteral("Удалить"));
+    auto* bar = new QHBoxLayout();
+    bar->addWidget(Button2);
+    bar->addStretch();
+    bar->addWidget(Button1);
+    layout->addLayout(bar);
+    // Enter and Esc both save and close.
+    setDefaultButton(Button1);
+    setCancelButton(Button1);
+    pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    pf::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+
+    if (DataModule6->ADO_DB->connected())
+        pf::guarded([this] { norm->open(); });
+}
+
+void TForm22::DBGrid1ColEnter()
+{
+    if (norm->isEmpty() || norm->state() == pf::DataSet::State::Insert) {
+        if (norm->state() != pf::DataSet::State::Insert)
+            norm->insert();
+        NewNorm = 1;
+    } else {
+        norm->edit();
+        NewNorm = 0;
+    }
+}
+
+void TForm22::DBGrid1ColExit()
+{
+    if (norm->state() == pf::DataSet::State::Browse)
+        return;
+    if (NewNorm == 1)
+        norm->fieldByName(QStringLiteral("o_id"))
+            .setValue(DataModule6->Oper->fieldByName(QStringLiteral("id")).asLargeInt());
+    norm->post();
+}
+
+void TForm22::storeCell(int row, const QString& field, const QString& text)
+{
+    const QString typed = text.trimmed();
+    QVariant value;
+    if (!typed.isEmpty()) {
+        bool ok = false;
+        if (field.compare(QLatin1String("price"), Qt::CaseInsensitive) == 0) {
+            // A comma or a point, whatever the workstation's separator.
+            const double price = QString(typed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            value = price;
+        } else {
+            value = typed.toInt(&ok);
+        }
+        if (!ok) {
+            pf::showError(QStringLiteral("Введите число: \"%1\" не число.").arg(typed));
+            return;
+        }
+    }
+    if (row >= norm->recordCount()) {
+        if (norm->state() != pf::DataSet::State::Insert)
+            norm->insert();
+        NewNorm = 1;
+    } else {
+        norm->setRecNo(row + 1);
+        DBGrid1ColEnter();
+    }
+    norm->fieldByName(field).setValue(value);
+    DBGrid1ColExit();
+}
+
+void TForm22::Button1Click()
+{
+    DBGrid1ColExit();
+    pf::Query* oper = DataModule6->Oper;
+    const int row = oper->recNo();
+    oper->close();
+    oper->open();
+    if (row > 0 && !oper->isEmpty())
+        oper->setRecNo(row);
+    setModalResult(pf::ModalResult::Ok);
+}
+
+void TForm22::Button2Click()
+{
+    if (norm->recordCount() > 1)
+        norm->remove();
+    norm->refresh();
 }

@@ -1,9 +1,55 @@
 #include "operation_kind_dialog.h"
 
+#include "data/data_module.h"
+
+#include "platform/sql/sql_text.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+
 TForm9* Form9 = nullptr;
 
-TForm9::TForm9(QWidget* parent) : pf::Form(parent)
+TForm9::TForm9(QWidget* parent)
+    : CatalogueDialog("Form9", QString(), QStringLiteral("Вид операции"), {"Button1", "Button2", "Отмена"}, parent)
 {
-    setObjectName(QStringLiteral("Form9"));
-    setCaption(QStringLiteral("Вид операции"));
+    Button1 = saveButton();
+    Button2 = findChild<QPushButton*>(QStringLiteral("Button2"));
+    cmd_vid = new pf::Command(this);
+    cmd_vid->setObjectName(QStringLiteral("cmd_vid"));
+    cmd_vid->setConnection(DataModule6->ADO_DB);
+    Edit1 = pf::ui::lineEdit(GroupBox1, "Edit1");
+    Edit1->setMinimumWidth(300);
+    addField(QStringLiteral("Операция"), Edit1);
+    finishLayout();
+}
+
+void TForm9::FormActivate()
+{
+    Edit1->setFocus();
+}
+
+void TForm9::Button1Click()
+{
+    const QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
+        pf::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    pf::Query* kinds = DataModule6->Vid_oper;
+    QString check = QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper where upper(vid)=") +
+        pf::sql::quote(name.toUpper());
+    if (Tag != 1)
+        check += QStringLiteral(" and id<>") + pf::sql::number(kinds->fieldByName(QStringLiteral("id")).asLargeInt());
+    if (DataModule6->CheckCount(check, QStringLiteral("Такая операция уже заведена!")))
+        return;
+    if (Tag == 1)
+        cmd_vid->setCommandText(QStringLiteral("insert into accounts_dep.vid_oper(vid) values(") +
+                                pf::sql::quote(name) + QStringLiteral(")"));
+    else
+        cmd_vid->setCommandText(QStringLiteral("update accounts_dep.vid_oper set vid=") + pf::sql::quote(name) +
+                                QStringLiteral(" where id=") +
+                                pf::sql::number(kinds->fieldByName(QStringLiteral("id")).asLargeInt()));
+    cmd_vid->execute();
+    kinds->close();
+    kinds->open();
+    closeSaved();
 }

@@ -1,12 +1,29 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "catalogue_dialog.h"
 
-// Adds or changes one operation kind.
-class TForm9 : public pf::Form {
+#include "platform/db/query.h"
+
+#include <QLineEdit>
+
+// Adds an operation kind (mode 1) or renames the current kind of the list
+// (mode 2); its caption is set by the list.
+class TForm9 : public CatalogueDialog {
     Q_OBJECT
 public:
     explicit TForm9(QWidget* parent = nullptr);
+
+    QLineEdit* Edit1;       // "Операция"
+    QPushButton* Button1;   // "Записать"
+    QPushButton* Button2;   // "Отмена"
+    pf::Command* cmd_vid;   // writes and deletes kinds
+
+    void Button1Click();
+    void FormActivate();
+
+protected:
+    void formActivate() override { FormActivate(); }
+    void saveClicked() override { Button1Click(); }
 };
 
 extern TForm9* Form9;

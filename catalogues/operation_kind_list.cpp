@@ -1,9 +1,84 @@
 #include "operation_kind_list.h"
 
+#include "catalogues/operation_kind_dialog.h"
+#include "data/data_module.h"
+
+#include "platform/sql/sql_text.h"
+#include "platform/ui/messages.h"
+
 TForm8* Form8 = nullptr;
 
-TForm8::TForm8(QWidget* parent) : pf::Form(parent)
+TForm8::TForm8(QWidget* parent)
+    : CatalogueList("Form8", QStringLiteral("Виды операций (8)"), {"Button1", "Button2", "Button3", "Button4"}, parent)
 {
-    setObjectName(QStringLiteral("Form8"));
-    setCaption(QStringLiteral("Виды операций (8)"));
+    Button1 = addButton();
+    Button2 = changeButton();
+    Button3 = deleteButton();
+    Button4 = exitButton();
+    setDefaultButton(Button1);
+    setList(DataModule6->Vid_oper, {{QStringLiteral("VID"), QStringLiteral("Операции"), 400}}, QStringLiteral("vid"),
+            false);
+    Edit1->setVisible(false);   // this list offers no search
+    resize(460, 480);
+}
+
+void TForm8::FormActivate()
+{
+    focusSearchBox();
+}
+
+std::optional<KindPick> TForm8::pick()
+{
+    Tag = 1;
+    picked_.reset();
+    DataModule6->Vid_oper->open();
+    preparePick({Button1, Button3});
+    Edit1->setVisible(false);
+    showModal();
+    Button2->setDefault(false);
+    DataModule6->Vid_oper->close();
+    return picked_;
+}
+
+void TForm8::Button1Click()
+{
+    Form9->Edit1->clear();
+    Form9->setCaption(QStringLiteral("Заведение нового вида операций"));
+    Form9->Tag = 1;
+    Form9->showModal();
+}
+
+void TForm8::Button2Click()
+{
+    pf::Query* kinds = DataModule6->Vid_oper;
+    if (kinds->isEmpty())
+        return;
+    const qint64 id = kinds->fieldByName(QStringLiteral("id")).asLargeInt();
+    if (isReserved(id))
+        return;
+    if (Tag != 0) {
+        picked_ = KindPick{id, kinds->fieldByName(QStringLiteral("vid")).asString().trimmed()};
+        setModalResult(pf::ModalResult::Ok);
+        return;
+    }
+    Form9->setCaption(QStringLiteral("Изменение данных вида операции"));
+    Form9->Tag = 2;
+    Form9->Edit1->setText(kinds->fieldByName(QStringLiteral("vid")).asString().trimmed());
+    Form9->showModal();
+}
+
+void TForm8::Button3Click()
+{
+    pf::Query* kinds = DataModule6->Vid_oper;
+    if (kinds->isEmpty())
+        return;
+    const qint64 id = kinds->fieldByName(QStringLiteral("id")).asLargeInt();
+    if (isReserved(id))
+        return;
+    if (pf::messageBox(QStringLiteral("Удалить вид операции?"), QStringLiteral("Удаление"), pf::MsgIcon::Question,
+                       pf::MsgButtons::YesNo) != pf::MsgResult::Yes)
+        return;
+    Form9->cmd_vid->setCommandText(QStringLiteral("delete from accounts_dep.vid_oper where id=") + pf::sql::number(id));
+    Form9->cmd_vid->execute();
+    reopenList();
 }

@@ -1,12 +1,47 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "catalogue_list.h"
 
-// The list of operation kinds.
-class TForm8 : public pf::Form {
+#include <optional>
+
+// An operation kind chosen for the operation dialog.
+struct KindPick {
+    qint64 id = 0;
+    QString vid;   // trimmed
+};
+
+// "Виды операций (8)": the operation kinds catalogue, and the kind picker of
+// the operation dialog. It offers no search.
+class TForm8 : public CatalogueList {
     Q_OBJECT
 public:
     explicit TForm8(QWidget* parent = nullptr);
+
+    QPushButton* Button1;   // "Добавить"
+    QPushButton* Button2;   // "Изменить" / "Выбрать"
+    QPushButton* Button3;   // "Удалить"
+    QPushButton* Button4;   // "Выход"
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void FormActivate();
+
+    // Opens the list as the kind picker of the operation dialog.
+    std::optional<KindPick> pick();
+    const std::optional<KindPick>& picked() const { return picked_; }
+
+    // Kinds that stand for the utility-work and average-rate codes.
+    static bool isReserved(qint64 id) { return id == 7777 || id == 7778 || id == 7782; }
+
+protected:
+    void formActivate() override { FormActivate(); }
+    void addClicked() override { Button1Click(); }
+    void changeClicked() override { Button2Click(); }
+    void deleteClicked() override { Button3Click(); }
+
+private:
+    std::optional<KindPick> picked_;
 };
 
 extern TForm8* Form8;

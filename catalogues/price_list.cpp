@@ -1,9 +1,177 @@
 #include "price_list.h"
 
+#include "catalogues/norm_window.h"
+#include "catalogues/price_dialog.h"
+#include "data/data_module.h"
+
+#include "platform/sql/sql_text.h"
+#include "platform/ui/handler.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+
 TForm4* Form4 = nullptr;
 
-TForm4::TForm4(QWidget* parent) : pf::Form(parent)
+namespace {
+
+QString productKindText(int naimen)
 {
-    setObjectName(QStringLiteral("Form4"));
-    setCaption(QStringLiteral("Цены (4)"));
+    return naimen == 0 ? QStringLiteral("Готовая продукция") : QStringLiteral("Заготовки");
+}
+
+}   // namespace
+
+TForm4::TForm4(QWidget* parent)
+    : CatalogueList("Form4", QStringLiteral("Цены (4)"), {"Button1", "Button2", "Button3", "Button4"}, parent)
+{
+    Button1 = addButton();
+    Button2 = changeButton();
+    Button3 = deleteButton();
+    Button4 = exitButton();
+    setDefaultButton(Button1);
+    resize(900, 560);
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    setList(DataModule6->Oper,
+            {{QStringLiteral("MARKA"), QStringLiteral("Марка"), 150},
+             {QStringLiteral("s_caption"), QStringLiteral("Ном. гр. "), 180},
+             {QStringLiteral("VID"), QStringLiteral("Опреция"), 170},
+             {QStringLiteral("cena"), QStringLiteral("Цена (min)"), 90, right},
+             {QStringLiteral("nmn"), QStringLiteral("Вид"), 140},
+             {QStringLiteral("norma"), QStringLiteral("Нормы (шт.)"), 90, right},
+             {QStringLiteral("id"), QStringLiteral("id"), 0, right, false},
+             {QStringLiteral("i_id"), QStringLiteral("i_id"), 0, right, false},
+             {QStringLiteral("oper_vid"), QStringLiteral("oper_vid"), 0, right, false}},
+            QStringLiteral("marka"), true);
+    searchAnywhere();
+
+    Button5 = pf::ui::button(this, "Button5", QStringLiteral("Excel"));
+    CheckBox1 = new QCheckBox(QStringLiteral("Цены"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    bar()->insertWidget(bar()->indexOf(Edit1) + 1, CheckBox1);
+    bar()->insertWidget(bar()->indexOf(Button4), Button5);
+    pf::on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+
+    XLS_Rep = new pf::Query(this);
+    XLS_Rep->setObjectName(QStringLiteral("XLS_Rep"));
+    XLS_Rep->setConnection(DataModule6->ADO_DB);
+    XLS_Rep->setSql(QStringLiteral(
+        "select izdel.MARKA, vid_oper.VID, oper.NAIMEN,(SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE "
+        "'Заготовки' END)) as nmn, oper.CENA_new as cena, oper.id, oper.i_id,\n oper.VID as oper_vid from "
+        "accounts_dep.OPER,accounts_dep.IZDEL,accounts_dep.VID_OPER where OPER.i_id=IZDEL.id \nand "
+        "oper.vid=vid_oper.id order by izdel.marka, vid_oper.vid, oper.naimen"));
+}
+
+double TForm4::unitPrice(double lowestPrice, bool dayOff, int shift)
+{
+    double price = lowestPrice;
+    if (dayOff)
+        price *= 2;
+    if (shift == 3)
+        price *= 1.2;
+    else if (shift == 4)
+        price *= 1.5;
+    return price;
+}
+
+void TForm4::FormActivate()
+{
+    focusSearchBox();
+}
+
+std::optional<OperationPick> TForm4::pick(bool dayOff, int shift)
+{
+    Tag = 1;
+    dayOff_ = dayOff;
+    shift_ = shift;
+    picked_.reset();
+    DataModule6->Oper->open();
+    preparePick({Button1, Button3});
+    showModal();
+    Button2->setDefault(false);
+    DataModule6->Oper->close();
+    return picked_;
+}
+
+void TForm4::Button1Click()
+{
+    Form10->Edit1->clear();
+    Form10->Edit2->clear();
+    Form10->ComboBox1->setCurrentIndex(0);
+    Form10->setCaption(QStringLiteral("Заведение новой цены за операцию"));
+    Form10->Tag = 1;
+    Form10->showModal();
+}
+
+void TForm4::Button2Click()
+{
+    pf::Query* oper = DataModule6->Oper;
+    if (oper->isEmpty())
+        return;
+    const qint64 id = oper->fieldByName(QStringLiteral("id")).asLargeInt();
+    if (isReserved(id))
+        return;
+    const int naimen = oper->fieldByName(QStringLiteral("NAIMEN")).asInteger();
+    if (Tag == 0) {
+        Form10->setCaption(QStringLiteral("Изменение данных о цене за операцию"));
+        Form10->Tag = 2;
+        Form10->Edit1->setText(oper->fieldByName(QStringLiteral("MARKA")).asString().trimmed());
+        Form10->Edit2->setText(oper->fieldByName(QStringLiteral("VID")).asString().trimmed());
+        Form10->ComboBox1->setCurrentIndex(naimen);
+        Form10->ProductId = oper->fieldByName(QStringLiteral("i_id")).asLargeInt();
+        Form10->KindId = oper->fieldByName(QStringLiteral("oper_vid")).asLargeInt();
+        Form10->showModal();
+        return;
+    }
+    OperationPick pick;
+    pick.productId = oper->fieldByName(QStringLiteral("i_id")).asLargeInt();
+    pick.operationId = id;
+    pick.naimen = naimen;
+    pick.price = unitPrice(oper->fieldByName(QStringLiteral("cena")).asFloat(), dayOff_, shift_);
+    pf::Query* control = DataModule6->Control;
+    control->close();
+    control->setSql(QStringLiteral("select marka from accounts_dep.izdel where id=") + pf::sql::number(pick.productId));
+    control->open();
+    pick.text = control->fieldByName(QStringLiteral("marka")).asString().trimmed() + QStringLiteral("; ");
+    control->close();
+    pick.text +=
+        oper->fieldByName(QStringLiteral("VID")).asString().trimmed() + QStringLiteral("; ") + productKindText(naimen);
+    picked_ = pick;
+    setModalResult(pf::ModalResult::Ok);
+}
+
+void TForm4::DBGrid1DblClick()
+{
+    if (!CheckBox1->isChecked() || Tag != 0) {
+        Button2Click();
+        return;
+    }
+    pf::Query* oper = DataModule6->Oper;
+    if (oper->isEmpty())
+        return;
+    Form22->norm->close();
+    Form22->norm->setFilter(QStringLiteral("o_id=") +
+                            pf::sql::number(oper->fieldByName(QStringLiteral("id")).asLargeInt()));
+    Form22->norm->setFiltered(true);
+    Form22->norm->open();
+    Form22->showModal();
+}
+
+void TForm4::Button3Click()
+{
+    pf::Query* oper = DataModule6->Oper;
+    if (oper->isEmpty())
+        return;
+    const qint64 id = oper->fieldByName(QStringLiteral("id")).asLargeInt();
+    if (isReserved(id))
+        return;
+    if (pf::messageBox(QStringLiteral("Удалить операцию?"), QStringLiteral("Удаление"), pf::MsgIcon::Question,
+                       pf::MsgButtons::YesNo) != pf::MsgResult::Yes)
+        return;
+    DataModule6->Oper_del->paramByName(QStringLiteral("id")).setInteger(id);
+    DataModule6->Oper_del->execute();
+    reopenList();
+}
+
+void TForm4::Button5Click()
+{
+    // Filled in with the spreadsheet export.
 }

@@ -20,16 +20,31 @@ QString quote(const QString& text)
     return out;
 }
 
-QString beginsWith(const QString& text)
+namespace {
+
+// The text with the like wildcards and the escape character escaped.
+QString literalPattern(const QString& text)
 {
     QString pattern;
-    pattern.reserve(text.size() + 1);
+    pattern.reserve(text.size() + 2);
     for (const QChar c : text) {
         if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('*') || c == QLatin1Char('\\'))
             pattern += QLatin1Char('\\');
         pattern += c;
     }
-    return quote(pattern + QLatin1Char('%'));
+    return pattern;
+}
+
+}   // namespace
+
+QString beginsWith(const QString& text)
+{
+    return quote(literalPattern(text) + QLatin1Char('%'));
+}
+
+QString contains(const QString& text)
+{
+    return quote(QLatin1Char('%') + literalPattern(text) + QLatin1Char('%'));
 }
 
 QString number(qint64 value)

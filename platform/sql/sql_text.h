@@ -14,6 +14,8 @@ QString quote(const QString& text);
 // A quoted like-pattern of the names that begin with the text, the text
 // taken literally: O'B%_ becomes 'O''B\\%\\_%'.
 QString beginsWith(const QString& text);
+// The same for the names that contain the text anywhere: 'a%' becomes '%a\\%%'.
+QString contains(const QString& text);
 
 // Decimal text of a whole number.
 QString number(qint64 value);
