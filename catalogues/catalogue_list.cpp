@@ -3,6 +3,7 @@
 #include "platform/db/data_set.h"
 #include "platform/sql/sql_text.h"
 #include "platform/ui/handler.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 
 #include <QHBoxLayout>
@@ -125,6 +126,22 @@ bool CatalogueList::eventFilter(QObject* watched, QEvent* event)
         return consumed;
     }
     return pf::Form::eventFilter(watched, event);
+}
+
+std::optional<qint64> CatalogueList::currentId(bool refuseReserved) const
+{
+    if (!list_ || !list_->active() || list_->isEmpty())
+        return std::nullopt;
+    const qint64 id = list_->fieldByName(QStringLiteral("id")).asLargeInt();
+    if (refuseReserved && isReserved(id))
+        return std::nullopt;
+    return id;
+}
+
+bool CatalogueList::askDelete(const QString& question)
+{
+    return pf::messageBox(question, QStringLiteral("Удаление"), pf::MsgIcon::Question, pf::MsgButtons::YesNo) ==
+        pf::MsgResult::Yes;
 }
 
 void CatalogueList::returnToRow(int recNo)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <initializer_list>
+#include <optional>
 
 // What the catalogue list windows share: a grid over one list, the bottom
 // bar with the add, change and delete commands, a search box and "Выход",
@@ -58,6 +59,15 @@ protected:
     // The bottom bar, for a window's own controls.
     QHBoxLayout* bar() const { return bar_; }
     pf::DataSet* list() const { return list_; }
+
+    // The id of the current row: none on an empty list, nor, with
+    // `refuseReserved`, on a reserved entry.
+    std::optional<qint64> currentId(bool refuseReserved = false) const;
+    // Entries that stand for the utility-work and average-rate codes; the
+    // lists neither change, pick nor delete them.
+    static bool isReserved(qint64 id) { return id == 7777 || id == 7778 || id == 7782; }
+    // Asks a delete question under "Удаление"; true on Yes.
+    static bool askDelete(const QString& question);
 
     // Returns the list to a remembered row number; past the end, to the last row.
     void returnToRow(int recNo);

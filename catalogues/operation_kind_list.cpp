@@ -50,12 +50,11 @@ void TForm8::Button1Click()
 
 void TForm8::Button2Click()
 {
+    const std::optional<qint64> current = currentId(true);
+    if (!current)
+        return;
+    const qint64 id = *current;
     pf::Query* kinds = DataModule6->Vid_oper;
-    if (kinds->isEmpty())
-        return;
-    const qint64 id = kinds->fieldByName(QStringLiteral("id")).asLargeInt();
-    if (isReserved(id))
-        return;
     if (Tag != 0) {
         picked_ = KindPick{id, kinds->fieldByName(QStringLiteral("vid")).asString().trimmed()};
         setModalResult(pf::ModalResult::Ok);
@@ -69,14 +68,12 @@ void TForm8::Button2Click()
 
 void TForm8::Button3Click()
 {
+    const std::optional<qint64> current = currentId(true);
+    if (!current)
+        return;
+    const qint64 id = *current;
     pf::Query* kinds = DataModule6->Vid_oper;
-    if (kinds->isEmpty())
-        return;
-    const qint64 id = kinds->fieldByName(QStringLiteral("id")).asLargeInt();
-    if (isReserved(id))
-        return;
-    if (pf::messageBox(QStringLiteral("Удалить вид операции?"), QStringLiteral("Удаление"), pf::MsgIcon::Question,
-                       pf::MsgButtons::YesNo) != pf::MsgResult::Yes)
+    if (!askDelete(QStringLiteral("Удалить вид операции?")))
         return;
     Form9->cmd_vid->setCommandText(QStringLiteral("delete from accounts_dep.vid_oper where id=") + pf::sql::number(id));
     Form9->cmd_vid->execute();

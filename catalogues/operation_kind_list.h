@@ -31,9 +31,6 @@ public:
     std::optional<KindPick> pick();
     const std::optional<KindPick>& picked() const { return picked_; }
 
-    // Kinds that stand for the utility-work and average-rate codes.
-    static bool isReserved(qint64 id) { return id == 7777 || id == 7778 || id == 7782; }
-
 protected:
     void formActivate() override { FormActivate(); }
     void addClicked() override { Button1Click(); }

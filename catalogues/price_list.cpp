@@ -103,12 +103,11 @@ void TForm4::Button1Click()
 
 void TForm4::Button2Click()
 {
+    const std::optional<qint64> current = currentId(true);
+    if (!current)
+        return;
+    const qint64 id = *current;
     pf::Query* oper = DataModule6->Oper;
-    if (oper->isEmpty())
-        return;
-    const qint64 id = oper->fieldByName(QStringLiteral("id")).asLargeInt();
-    if (isReserved(id))
-        return;
     const int naimen = oper->fieldByName(QStringLiteral("NAIMEN")).asInteger();
     if (Tag == 0) {
         Form10->setCaption(QStringLiteral("Изменение данных о цене за операцию"));
@@ -157,14 +156,12 @@ void TForm4::DBGrid1DblClick()
 
 void TForm4::Button3Click()
 {
+    const std::optional<qint64> current = currentId(true);
+    if (!current)
+        return;
+    const qint64 id = *current;
     pf::Query* oper = DataModule6->Oper;
-    if (oper->isEmpty())
-        return;
-    const qint64 id = oper->fieldByName(QStringLiteral("id")).asLargeInt();
-    if (isReserved(id))
-        return;
-    if (pf::messageBox(QStringLiteral("Удалить операцию?"), QStringLiteral("Удаление"), pf::MsgIcon::Question,
-                       pf::MsgButtons::YesNo) != pf::MsgResult::Yes)
+    if (!askDelete(QStringLiteral("Удалить операцию?")))
         return;
     DataModule6->Oper_del->paramByName(QStringLiteral("id")).setInteger(id);
     DataModule6->Oper_del->execute();

@@ -47,7 +47,6 @@ public:
     // The unit price of a position: ×2 on a day off, then ×1.2 in shift 3 or
     // ×1.5 in overtime (shift 4).
     static double unitPrice(double lowestPrice, bool dayOff, int shift);
-    static bool isReserved(qint64 id) { return id == 7777 || id == 7778 || id == 7782; }
 
 protected:
     void formActivate() override { FormActivate(); }

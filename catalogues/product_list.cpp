@@ -13,12 +13,6 @@ TForm3* Form3 = nullptr;
 
 namespace {
 
-bool ask(const QString& question)
-{
-    return pf::messageBox(question, QStringLiteral("Удаление"), pf::MsgIcon::Question, pf::MsgButtons::YesNo) ==
-        pf::MsgResult::Yes;
-}
-
 void runDelete(const QString& sql)
 {
     DataModule6->DelSmena->setCommandText(sql);
@@ -90,12 +84,11 @@ void TForm3::Button1Click()
 
 void TForm3::Button2Click()
 {
+    const std::optional<qint64> current = currentId(true);
+    if (!current)
+        return;
+    const qint64 id = *current;
     pf::Query* izdel = DataModule6->Izdel;
-    if (izdel->isEmpty())
-        return;
-    const qint64 id = izdel->fieldByName(QStringLiteral("id")).asLargeInt();
-    if (isReserved(id))
-        return;
     const int row = izdel->recNo();
     if (Tag == 0) {
         Form7->setCaption(QStringLiteral("Изменение данных изделия (7)"));
@@ -115,12 +108,11 @@ void TForm3::Button2Click()
 
 void TForm3::Button3Click()
 {
+    const std::optional<qint64> current = currentId(true);
+    if (!current)
+        return;
+    const qint64 id = *current;
     pf::Query* izdel = DataModule6->Izdel;
-    if (izdel->isEmpty())
-        return;
-    const qint64 id = izdel->fieldByName(QStringLiteral("id")).asLargeInt();
-    if (isReserved(id))
-        return;
 
     Izdel_Smena->close();
     Izdel_Smena->paramByName(QStringLiteral("id_ii")).setInteger(id);
@@ -134,13 +126,13 @@ void TForm3::Button3Click()
     const int operations = ii_oper->fieldByName(QStringLiteral("cnt")).asInteger();
     ii_oper->close();
 
-    if (operations > 0 && ask(QStringLiteral("По изделию есть расценки они будут удалены!!!")))
+    if (operations > 0 && askDelete(QStringLiteral("По изделию есть расценки они будут удалены!!!")))
         runDelete(QStringLiteral("delete from accounts_dep.oper o where o.i_id =") + pf::sql::number(id));
     if (positions > 0) {
-        if (ask(QStringLiteral(
+        if (askDelete(QStringLiteral(
                 "По изделию есть операции в текущем, предыдущем месяцах и ранее, они будут удалены. Удалить изделие? ")))
             deleteWithPositions(id);
-    } else if (ask(QStringLiteral("Удалить изделие? "))) {
+    } else if (askDelete(QStringLiteral("Удалить изделие? "))) {
         runDelete(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + pf::sql::number(id));
     }
     reopenList();

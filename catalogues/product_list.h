@@ -36,8 +36,6 @@ public:
     std::optional<ProductPick> pick();
     const std::optional<ProductPick>& picked() const { return picked_; }
 
-    // Products that stand for the utility-work and average-rate codes.
-    static bool isReserved(qint64 id) { return id == 7777 || id == 7778 || id == 7782; }
     // Day 1 of the month before today's, in the fixed year 2000.
     static QDate positionCountFrom(const QDate& today);
 

@@ -102,8 +102,7 @@ void TForm5::Button3Click()
     pf::Query* workers = DataModule6->Workers;
     if (workers->isEmpty())
         return;
-    if (pf::messageBox(QStringLiteral("Удалить работника?"), QStringLiteral("Удаление"), pf::MsgIcon::Question,
-                       pf::MsgButtons::YesNo) != pf::MsgResult::Yes)
+    if (!askDelete(QStringLiteral("Удалить работника?")))
         return;
     const int row = workers->recNo();
     Form2->cmd_person->setCommandText(QStringLiteral("delete from accounts_dep.person where id =") +
