@@ -7,9 +7,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QStandardPaths>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -71,11 +71,23 @@ void setExportFolder(const QString& folder)
 
 bool parseNumber(const QString& text, double* value)
 {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double v = c.toDouble(text, &ok);
-    if (!ok || !std::isfinite(v))
+    // Digits, signs, a point and an exponent only: no locale, no "inf".
+    const QStringView t = QStringView(text).trimmed();
+    char buffer[64];
+    if (t.isEmpty() || t.size() >= qsizetype(sizeof buffer))
+        return false;
+    qsizetype n = 0;
+    for (QChar c : t) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || u == '.' || u == '-' || u == '+' || u == 'e' || u == 'E'))
+            return false;
+        buffer[n++] = char(u);
+    }
+    // from_chars takes no leading plus; a spreadsheet does.
+    const char* begin = buffer[0] == '+' && n > 1 && buffer[1] != '-' && buffer[1] != '+' ? buffer + 1 : buffer;
+    double v = 0;
+    const auto [end, error] = std::from_chars(begin, buffer + n, v);
+    if (error != std::errc() || end != buffer + n || !std::isfinite(v))
         return false;
     *value = v;
     return true;

@@ -1,11 +1,13 @@
 #include "workbook.h"
 
 #include <QFile>
+#include <QStringEncoder>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -33,16 +35,26 @@ constexpr std::array<std::uint8_t, 128> asciiPixels = [] {
     return pixels;
 }();
 
+// The same for the Russian letters А..я (U+0410..U+044F).
+constexpr std::array<std::uint8_t, 64> cyrillicPixels = [] {
+    std::array<std::uint8_t, 64> pixels{};
+    for (int i = 0; i < 32; ++i) {
+        pixels[i] = 8;
+        pixels[i + 32] = 7;
+    }
+    for (char16_t c : std::u16string_view(u"ЖШЩЮЫМФ")) {
+        pixels[c - u'А'] = 12;
+        pixels[c - u'А' + 32] = 10;
+    }
+    return pixels;
+}();
+
 int charPixels(char32_t c)
 {
     if (c < 0x80)
         return asciiPixels[c];
-    if (c >= 0x400 && c < 0x500) {   // Cyrillic
-        if (QStringView(u"ЖШЩЮЫМФ").contains(QChar(c)))
-            return 12;
-        if (QStringView(u"жшщюымф").contains(QChar(c)))
-            return 10;
-    }
+    if (c >= 0x410 && c < 0x450)
+        return cyrillicPixels[c - 0x410];
     // East Asian wide characters and pictographs take two columns.
     if ((c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0x1F300 && c <= 0x1FAFF) ||
@@ -51,9 +63,16 @@ int charPixels(char32_t c)
     return QChar::isUpper(c) ? 8 : 7;
 }
 
-QString numberText(double value)
+// The pixels of a number as the General format shows it: up to eleven
+// significant digits; the shortest exact form is close enough for a width.
+double numberPixels(double value)
 {
-    return QString::number(value, 'g', 11);
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    int pixels = 0;
+    for (const char* c = buffer; c != end; ++c)
+        pixels += asciiPixels[static_cast<unsigned char>(*c)];
+    return pixels;
 }
 
 bool validSheetName(const QString& name)
@@ -145,9 +164,12 @@ bool Workbook::setText(int sheet, int row, int column, const QString& text)
     // An overwritten text stays in the arena: overwrites are rare.
     cell.kind = Text;
     cell.offset = s.texts.size();
-    const QByteArray utf8 = text.toUtf8();
-    s.texts.append(utf8.constData(), size_t(utf8.size()));
-    s.texts.push_back('\0');
+    // Encoded straight into the arena: at most three bytes a UTF-16 unit.
+    s.texts.resize(cell.offset + size_t(text.size()) * 3 + 1);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    char* end = utf8.appendToBuffer(s.texts.data() + cell.offset, text);
+    *end = '\0';
+    s.texts.resize(size_t(end - s.texts.data()) + 1);
     cell.pixels = float(textPixels(text, false));
     measured(s, cell);
     return true;
@@ -160,7 +182,7 @@ bool Workbook::setNumber(int sheet, int row, int column, double value)
     Cell& cell = cellAt(sheet, row, column);
     cell.kind = Number;
     cell.number = value == 0 ? 0.0 : value;   // no negative zero
-    cell.pixels = float(textPixels(numberText(value), false));
+    cell.pixels = float(numberPixels(value));
     measured(sheets_[sheet], cell);
     return true;
 }

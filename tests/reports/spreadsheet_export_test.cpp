@@ -119,11 +119,13 @@ TEST_F(SpreadsheetExportTest, ValuesAreTakenAsASpreadsheetTakesTypedInput)
         QString stored;   // text, or the number as the file writes it
     };
     const std::vector<Case> cases = {
-        {AsText, "007", false, "007"},      {AsText, "3.5", false, "3.5"}, {Plain, "007", true, "7"},
-        {Plain, "Цех 1", false, "Цех 1"},   {Value, "007", true, "7"},     {Value, "3.5", true, "3.5"},
-        {Value, "-12", true, "-12"},        {Value, "1e3", true, "1000"},  {Value, "3,5", false, "3,5"},
-        {Value, "1,000", false, "1,000"},   {Value, "12a", false, "12a"},  {Value, "inf", false, "inf"},
-        {Value, "Иванов", false, "Иванов"},
+        {AsText, "007", false, "007"},      {AsText, "3.5", false, "3.5"},    {Plain, "007", true, "7"},
+        {Plain, "Цех 1", false, "Цех 1"},   {Value, "007", true, "7"},        {Value, "3.5", true, "3.5"},
+        {Value, "-12", true, "-12"},        {Value, "1e3", true, "1000"},     {Value, "3,5", false, "3,5"},
+        {Value, "1,000", false, "1,000"},   {Value, "12a", false, "12a"},     {Value, "inf", false, "inf"},
+        {Value, "Иванов", false, "Иванов"}, {Value, "+5", true, "5"},         {Value, ".5", true, "0.5"},
+        {Value, " 12 ", true, "12"},        {Value, "1.2.3", false, "1.2.3"}, {Value, "1e999", false, "1e999"},
+        {Value, "0x1A", false, "0x1A"},
     };
     ExcelLink link;
     ASSERT_EQ(link.OpenWorkbook(""), 1);
