@@ -24,8 +24,9 @@ public:
     // workbooks are not read.
     int OpenWorkbook(const QString& fileName);
     // true saves the workbook under a new name in the export folder, opens it
-    // in the spreadsheet application and ends the link's workbook; false,
-    // or a link without a workbook, does nothing. Always 1.
+    // in the spreadsheet application and ends the link's workbook; a file
+    // that cannot be saved or opened is reported. false, or a link without a
+    // workbook, does nothing. Always 1.
     int SetVisible(bool visible);
     // Writes a non-empty text; an empty one writes nothing. asText gives the
     // cell the text format "@", so the text stays as typed; otherwise a
@@ -37,6 +38,7 @@ public:
     // unless the cell has the text format; formats and width stay as they are.
     int WriteCellValue(int sheet, int column, int row, const QString& text);
 
+    // Opened and not yet made visible.
     bool hasWorkbook() const { return bool(book_); }
 
 private:
@@ -59,8 +61,9 @@ namespace spreadsheet {
 QString exportFolder();
 void setExportFolder(const QString& folder);
 
-// A number as a spreadsheet reads typed input: a point before any decimals,
-// no group separators; false for any other text.
+// A number as a spreadsheet reads typed input: digits with a sign, a point
+// and an exponent, spaces around; no group separators or commas. false for
+// any other text.
 bool parseNumber(const QString& text, double* value);
 
 }   // namespace spreadsheet

@@ -75,6 +75,7 @@ private:
             std::uint64_t offset;
         };
     };
+    static_assert(sizeof(Cell) == 16);
     struct Column {
         float widest = 0;   // pixels of the widest value, bold counted
         float width = -1;   // characters; -1 for the default
