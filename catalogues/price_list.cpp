@@ -3,6 +3,7 @@
 #include "catalogues/norm_window.h"
 #include "catalogues/price_dialog.h"
 #include "data/data_module.h"
+#include "reports/spreadsheet_export.h"
 
 #include "platform/sql/sql_text.h"
 #include "platform/ui/handler.h"
@@ -170,5 +171,23 @@ void TForm4::Button3Click()
 
 void TForm4::Button5Click()
 {
-    // Filled in with the spreadsheet export.
+    XLS_Rep->close();
+    XLS_Rep->open();
+    if (OpenWorkbook(QString()) == -1) {
+        XLS_Rep->close();
+        return;
+    }
+    const QString header[] = {QStringLiteral("Марка"), QStringLiteral("Операция"), QStringLiteral("Цена"),
+                              QStringLiteral("Вид")};
+    for (int column = 1; column <= 4; ++column)
+        WriteCellValue(1, column, 1, header[column - 1]);
+    int row = 2;
+    for (XLS_Rep->first(); !XLS_Rep->eof(); XLS_Rep->next(), ++row) {
+        WriteCellValue(1, 1, row, XLS_Rep->fieldByName(QStringLiteral("MARKA")).asString());
+        WriteCellValue(1, 2, row, XLS_Rep->fieldByName(QStringLiteral("VID")).asString());
+        WriteCellValue(1, 3, row, pf::sql::number(XLS_Rep->fieldByName(QStringLiteral("cena")).asFloat()));
+        WriteCellValue(1, 4, row, productKindText(XLS_Rep->fieldByName(QStringLiteral("NAIMEN")).asInteger()));
+    }
+    SetVisible(true);
+    XLS_Rep->close();
 }

@@ -5,6 +5,11 @@
 #include "catalogues/price_list.h"
 #include "catalogues/product_list.h"
 #include "data/data_module.h"
+#include "platform/xlsx/opener.h"
+#include "platform/xlsx_file.h"
+#include "reports/spreadsheet_export.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -164,6 +169,61 @@ TEST_F(PriceListTest, SearchFindsMarksContainingTheTextAndReservedRowsAreKept)
     });
     EXPECT_EQ(db->count("accounts_dep.oper where id=7777"), 1);
     EXPECT_EQ(db->count(QString("accounts_dep.oper where id=%1").arg(plant->operation)), 0);
+}
+
+// A desktop that keeps the exported files instead of opening them.
+class KeepingOpener : public pf::xlsx::Opener {
+public:
+    bool registered = true;
+    std::vector<QString> opened;
+    bool available() override { return registered; }
+    bool open(const QString& path) override
+    {
+        opened.push_back(path);
+        return true;
+    }
+};
+
+TEST_F(PriceListTest, ExcelWritesEveryOperationWithItsOwnPrice)
+{
+    QTemporaryDir dir;
+    spreadsheet::setExportFolder(dir.path());
+    KeepingOpener opener;
+    pf::xlsx::setOpener(&opener);
+    db->exec(QString("update accounts_dep.oper set cena_new=7.5 where id=%1").arg(plant->bareOperation));
+    inClient([&] {
+        inCatalogue([&] {
+            Form4->Button5->click();
+            EXPECT_EQ(Form4->Button5->text(), "Excel");
+            EXPECT_FALSE(Form4->XLS_Rep->active());
+
+            opener.registered = false;
+            messages.expect("Невозможно открыть Microsoft Excel.", "Ошибка", pf::MsgIcon::Error);
+            Form4->Button5->click();
+            EXPECT_FALSE(Form4->XLS_Rep->active());
+        });
+    });
+    pf::xlsx::setOpener(nullptr);
+    spreadsheet::setExportFolder({});
+    ASSERT_EQ(opener.opened.size(), 1u);
+    const xlsxfile::File file = xlsxfile::read(opener.opened.front());
+    ASSERT_TRUE(file.valid);
+    const xlsxfile::Sheet& sheet = file.sheets.front();
+    auto text = [&](int row, int column) {
+        const xlsxfile::Cell* c = sheet.find(row, column);
+        return c ? c->value : QString();
+    };
+    EXPECT_EQ(QStringList({text(1, 1), text(1, 2), text(1, 3), text(1, 4)}),
+              QStringList({"Марка", "Операция", "Цена", "Вид"}));
+    // КС-12's two operations by kind and product kind, then the reserved ones by mark.
+    EXPECT_EQ(QStringList({text(2, 1), text(2, 2), text(2, 3), text(2, 4)}),
+              QStringList({"КС-12", "Формовка", "0", "Готовая продукция"}));
+    EXPECT_EQ(QStringList({text(3, 1), text(3, 2), text(3, 3), text(3, 4)}),
+              QStringList({"КС-12", "Формовка", "7.5", "Заготовки"}));   // no norms, still exported
+    ASSERT_NE(sheet.find(3, 3), nullptr);
+    EXPECT_TRUE(sheet.find(3, 3)->number);
+    EXPECT_NE(text(9, 1), "");   // 2 operations and 6 reserved ones after the header
+    EXPECT_EQ(text(10, 1), "");
 }
 
 }   // namespace
