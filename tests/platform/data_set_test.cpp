@@ -193,6 +193,76 @@ TEST_F(DataSetTest, TableEditsTheRowItRead)
     EXPECT_EQ(db.count("accounts_dep.ver where d=1 and t=2"), 1);
 }
 
+// Every row of a table data set, as "field/field" texts in the order read.
+std::string rowsOf(pf::Table& table, const QStringList& fields)
+{
+    QStringList out;
+    for (int r = 0; r < table.recordCount(); ++r) {
+        QStringList values;
+        for (const QString& f : fields)
+            values << table.fieldAt(r, f).asString();
+        out << values.join('/');
+    }
+    return out.join(", ").toStdString();
+}
+
+TEST_F(DataSetTest, TableReadsRowsByIdAndKeepsThemInPlace)
+{
+    // The id is not the first column, and names run against it.
+    db.exec("create table shelf(name text, id serial primary key)");
+    db.exec("insert into shelf(name) values ('в'), ('б'), ('а')");
+    pf::Table t;
+    t.setConnection(&db.connection());
+    t.setTableName("shelf");
+    t.open();
+    EXPECT_EQ(rowsOf(t, {"id", "name"}), "1/в, 2/б, 3/а");
+
+    // An update made elsewhere moves the row to the end of the heap, not of the table.
+    db.exec("update shelf set name = 'вв' where id = 1");
+    t.setRecNo(1);
+    t.refresh();
+    EXPECT_EQ(rowsOf(t, {"id", "name"}), "1/вв, 2/б, 3/а");
+    EXPECT_EQ(t.fieldByName("id").asInteger(), 1);
+
+    // A post stays on the row it wrote; a new row becomes the current one.
+    t.setRecNo(2);
+    t.edit();
+    t.fieldByName("name").setAsString("ББ");
+    t.post();
+    EXPECT_EQ(t.recNo(), 2);
+    EXPECT_EQ(t.fieldByName("name").asString(), "ББ");
+    t.insert();
+    t.fieldByName("name").setAsString("г");
+    t.post();
+    EXPECT_EQ(rowsOf(t, {"id", "name"}), "1/вв, 2/ББ, 3/а, 4/г");
+    EXPECT_EQ(t.recNo(), 4);
+}
+
+TEST_F(DataSetTest, TableWithoutIdReadsRowsByEveryColumnAndFollowsAnEditedRow)
+{
+    db.exec("create table pairs(code integer, name text)");
+    db.exec("insert into pairs values (3, 'в'), (1, 'б'), (2, 'а'), (1, 'а')");
+    pf::Table t;
+    t.setConnection(&db.connection());
+    t.setTableName("pairs");
+    t.open();
+    EXPECT_EQ(rowsOf(t, {"code", "name"}), "1/а, 1/б, 2/а, 3/в");
+
+    db.exec("update pairs set name = 'я' where code = 1 and name = 'а'");
+    t.setRecNo(2);
+    t.refresh();
+    EXPECT_EQ(rowsOf(t, {"code", "name"}), "1/б, 1/я, 2/а, 3/в");
+
+    // The edit moves the row in that order; the cursor goes with it.
+    t.setRecNo(1);
+    t.edit();
+    t.fieldByName("code").setAsInteger(9);
+    t.post();
+    EXPECT_EQ(rowsOf(t, {"code", "name"}), "1/я, 2/а, 3/в, 9/б");
+    EXPECT_EQ(t.recNo(), 4);
+    EXPECT_EQ(db.count("pairs where code = 9 and name = 'б'"), 1);
+}
+
 TEST_F(DataSetTest, TransactionRollsBackUnlessCommitted)
 {
     try {
