@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace pf {
 
@@ -120,10 +121,55 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     }
 }
 
+namespace {
+
+// The colour a part of the way from one colour to another.
+QColor blend(const QColor& from, const QColor& to, double part)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * part,
+                            from.greenF() + (to.greenF() - from.greenF()) * part,
+                            from.blueF() + (to.blueF() - from.blueF()) * part);
+}
+
+// How much of the highlight colour the selected row's tint takes.
+constexpr double kSelectionTint = 0.35;
+
+}   // namespace
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!(option.state & QStyle::State_Selected)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    const QVariant background = index.data(Qt::BackgroundRole);
+    const bool ownBackground = background.canConvert<QBrush>() && background.value<QBrush>().style() != Qt::NoBrush;
+    QStyleOptionViewItem opt(option);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor highlight = option.palette.color(group, QPalette::Highlight);
+        const QColor fill = ownBackground
+            ? background.value<QBrush>().color()
+            : blend(option.palette.color(group, QPalette::Base), highlight, kSelectionTint);
+        opt.palette.setColor(group, QPalette::Highlight, fill);
+        opt.palette.setColor(group, QPalette::HighlightedText,
+                             foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color()
+                                                             : option.palette.color(group, QPalette::Text));
+    }
+    QStyledItemDelegate::paint(painter, opt, index);
+    if (ownBackground) {
+        // The cell keeps its colour; the row's selection runs along its edges.
+        const QColor edge = option.palette.color(QPalette::Highlight);
+        painter->fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), 2), edge);
+        painter->fillRect(QRect(option.rect.left(), option.rect.bottom() - 1, option.rect.width(), 2), edge);
+    }
+}
+
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this))
 {
     model_->setBaseFont(font());
     setModel(model_);
+    setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

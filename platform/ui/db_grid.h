@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 #include <optional>
@@ -87,8 +88,19 @@ private:
     QFont baseFont_;
 };
 
+// Paints a selected row in a light tint of the highlight colour and keeps each
+// cell's own text and background colours there, so coloured marks stay
+// readable on the selected row.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
 // A read-only grid over a data source: whole-row selection that follows the
-// data set's cursor both ways, bold centred titles, a cell-drawing hook.
+// data set's cursor both ways, bold centred titles, a cell-drawing hook whose
+// colours show on the selected row too (see GridDelegate).
 class DbGrid : public QTableView {
     Q_OBJECT
 public:

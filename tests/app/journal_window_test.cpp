@@ -7,6 +7,8 @@
 #include "platform/ui/application.h"
 #include "utility/utility_journal_window.h"
 
+#include <QImage>
+
 namespace {
 
 const QDate kMonday(2024, 6, 3);
@@ -41,6 +43,23 @@ protected:
     {
         auto* model = Form1->DBGrid2->gridModel();
         return model->data(model->index(row, 10), Qt::ForegroundRole).value<QColor>();
+    }
+    // Pixels of the painted OK cell of a row near a colour.
+    int paintedOk(int row, const QColor& colour)
+    {
+        pf::DbGrid* grid = Form1->DBGrid2;
+        const QImage image = grid->grab().toImage();
+        const QRect cell =
+            grid->visualRect(grid->model()->index(row, 10)).translated(grid->viewport()->pos()) & image.rect();
+        int n = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                n += std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
+                        std::abs(p.blue() - colour.blue()) <=
+                    60;
+            }
+        return n;
     }
     void TearDown() override
     {
@@ -210,6 +229,23 @@ TEST_F(JournalWindowTest, DoubleClickTogglesTheMarkAndKeepsTheRow)
         Form1->DBGrid2DblClick();
         EXPECT_EQ(mark(c), "ok");
         EXPECT_EQ(Form1->CurQuery, q);
+    });
+}
+
+TEST_F(JournalWindowTest, ToggledMarkIsPaintedGreenOnTheSelectedRow)
+{
+    plant->addPosition(plant->ivanov, kMonday, 1, 1, 1, 0, "ok");
+    plant->addPosition(plant->petrova, kMonday, 1, 1, 1, 0, "no");
+    inJournal(kMonday, [&] {
+        Form1->DBGrid2->resize(1200, 300);
+        DataModule6->Smena1->setRecNo(2);
+        const int green = paintedOk(0, QColor(0, 128, 0));   // Иванов's mark, not selected
+        ASSERT_GT(green, 10);
+        EXPECT_GE(paintedOk(1, QColor(255, 0, 0)), green / 2);
+        Form1->DBGrid2DblClick();
+        ASSERT_EQ(Form1->DBGrid2->currentIndex().row(), 1);
+        EXPECT_GE(paintedOk(1, QColor(0, 128, 0)), green / 2);
+        EXPECT_EQ(paintedOk(1, QColor(255, 0, 0)), 0);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/db_grid.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +55,76 @@ TEST(DbGrid, CellHookDecidesFontAndColourPerRow)
     EXPECT_FALSE(m->data(m->index(1, 0), Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "OK");
     EXPECT_EQ(m->data(m->index(2, 0), Qt::AccessibleTextRole).toString(), "Сидоров");
+}
+
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+const QColor kYellow(255, 255, 0);
+
+// The grid as painted, with a count of a cell's pixels near a colour.
+struct Painted {
+    explicit Painted(pf::DbGrid& grid) : grid(grid), image(grid.grab().toImage()) { }
+
+    QRect cell(int row, int column) const
+    {
+        return grid.visualRect(grid.model()->index(row, column)).translated(grid.viewport()->pos()) & image.rect();
+    }
+    int near(int row, int column, const QColor& colour) const
+    {
+        const QRect r = cell(row, column);
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                n += std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
+                        std::abs(p.blue() - colour.blue()) <=
+                    60;
+            }
+        return n;
+    }
+    QColor corner(int row, int column) const { return image.pixelColor(cell(row, column).topLeft() + QPoint(3, 3)); }
+
+    pf::DbGrid& grid;
+    QImage image;
+};
+
+TEST(DbGrid, SelectedRowShowsTheCellsOwnColours)
+{
+    MemoryDataSet ds = marks();
+    pf::DataSource source(&ds);
+    pf::DbGrid grid;
+    grid.setColumns({{"fio", "Фамилия", 120}, {"ok", "OK", 60, Qt::AlignCenter}});
+    grid.setDrawCellHook([](const pf::GridColumn& c, const pf::GridRow& row, pf::CellStyle& s) {
+        if (c.field == "ok") {
+            s.font.setBold(true);
+            s.foreground = row.fieldByName("ok").asString() == "ok" ? kGreen : kRed;
+        } else if (row.fieldByName("fio").asString() == "Петров") {
+            s.background = kYellow;
+        }
+    });
+    grid.setDataSource(&source);
+    ds.open();
+    grid.resize(300, 150);
+    grid.show();
+
+    // Each row's OK mark, painted while another row is selected and while its own is.
+    const QColor marks[] = {kRed, kGreen, kRed};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        ds.setRecNo((row + 1) % 3 + 1);
+        const int plain = Painted(grid).near(row, 1, marks[row]);
+        ASSERT_GT(plain, 10);
+        ds.setRecNo(row + 1);
+        const Painted selected(grid);
+        EXPECT_GE(selected.near(row, 1, marks[row]), plain / 2);
+        // The selection still shows, in the cells without a background of their own.
+        EXPECT_NE(selected.corner(row, 1), Painted(grid).corner((row + 1) % 3, 1));
+    }
+    // A cell's own background stays on the selected row.
+    ds.setRecNo(2);
+    const Painted selected(grid);
+    const QRect cell = selected.cell(1, 0);
+    EXPECT_GT(selected.near(1, 0, kYellow), cell.width() * cell.height() / 2);
 }
 
 }   // namespace
