@@ -37,8 +37,44 @@ void DataSetModel::setColumns(const QVector<GridColumn>& columns)
 void DataSetModel::reload()
 {
     fieldOf_.clear();
-    for (const GridColumn& c : std::as_const(columns_))
-        fieldOf_.append(dataSet_ && dataSet_->active() ? dataSet_->fieldIndex(c.field) : -1);
+    shown_.clear();
+    for (int i = 0; i < columns_.size(); ++i) {
+        fieldOf_.append(dataSet_ && dataSet_->active() ? dataSet_->fieldIndex(columns_[i].field) : -1);
+        if (columns_[i].visible)
+            shown_.append(i);
+    }
+}
+
+int DataSetModel::columnOf(const QString& field) const
+{
+    for (int c = 0; c < shown_.size(); ++c)
+        if (columns_[shown_[c]].field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+bool DataSetModel::setColumnVisible(const QString& field, bool visible)
+{
+    QVector<int> changed;
+    bool found = false;
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].field.compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        found = true;
+        if (columns_[i].visible != visible)
+            changed.append(i);
+    }
+    if (changed.isEmpty())
+        return found;
+    // A reset rather than inserted or removed columns: the view, its header and
+    // its accessible table rebuild every column, and the grid then lays out
+    // the columns and selects the current row again.
+    beginResetModel();
+    for (int i : std::as_const(changed))
+        columns_[i].visible = visible;
+    reload();
+    endResetModel();
+    return true;
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
@@ -50,21 +86,21 @@ int DataSetModel::rowCount(const QModelIndex& parent) const
 
 int DataSetModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : columns_.size();
+    return parent.isValid() ? 0 : shown_.size();
 }
 
 QString DataSetModel::textOf(int row, int column) const
 {
-    if (!dataSet_ || column < 0 || column >= fieldOf_.size() || fieldOf_[column] < 0)
+    if (!dataSet_ || column < 0 || column >= shown_.size() || fieldOf_.value(shown_[column], -1) < 0)
         return QString();
-    return displayText(dataSet_->value(row, fieldOf_[column]));
+    return displayText(dataSet_->value(row, fieldOf_[shown_[column]]));
 }
 
 CellStyle DataSetModel::styleOf(int row, int column) const
 {
     CellStyle style;
     style.font = baseFont_;
-    const GridColumn& col = columns_[column];
+    const GridColumn& col = this->column(column);
     style.font.setBold(col.bold);
     style.foreground = col.color;
     if (hook_ && dataSet_) {
@@ -85,7 +121,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole: return textOf(index.row(), index.column());
-    case Qt::TextAlignmentRole: return QVariant::fromValue(columns_[index.column()].alignment);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(column(index.column()).alignment);
     case Qt::FontRole: return styleOf(index.row(), index.column()).font;
     case Qt::ForegroundRole: {
         const QColor c = styleOf(index.row(), index.column()).foreground;
@@ -106,11 +142,11 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
             return section + 1;
         return {};
     }
-    if (section < 0 || section >= columns_.size())
+    if (section < 0 || section >= shown_.size())
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return columns_[section].title;
+    case Qt::AccessibleTextRole: return column(section).title;
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     case Qt::FontRole: {
         QFont f = baseFont_;
@@ -221,13 +257,16 @@ void DbGrid::setColumns(const QVector<GridColumn>& columns)
     applyColumns();
 }
 
+bool DbGrid::setColumnVisible(const QString& field, bool visible)
+{
+    return model_->setColumnVisible(field, visible);   // the model's reset applies the columns again
+}
+
 void DbGrid::applyColumns()
 {
-    const QVector<GridColumn>& cols = model_->columns();
-    for (int i = 0; i < cols.size(); ++i) {
-        setColumnHidden(i, !cols[i].visible);
-        if (cols[i].width > 0)
-            setColumnWidth(i, cols[i].width);
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        if (model_->column(i).width > 0)
+            setColumnWidth(i, model_->column(i).width);
     }
 }
 

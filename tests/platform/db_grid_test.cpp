@@ -2,6 +2,8 @@
 
 #include "platform/ui/db_grid.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -69,9 +71,9 @@ struct Painted {
     {
         return grid.visualRect(grid.model()->index(row, column)).translated(grid.viewport()->pos()) & image.rect();
     }
-    int near(int row, int column, const QColor& colour) const
+    int near(int row, int column, const QColor& colour) const { return near(cell(row, column), colour); }
+    int near(const QRect& r, const QColor& colour) const
     {
-        const QRect r = cell(row, column);
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) {
@@ -125,6 +127,103 @@ TEST(DbGrid, SelectedRowShowsTheCellsOwnColours)
     const Painted selected(grid);
     const QRect cell = selected.cell(1, 0);
     EXPECT_GT(selected.near(1, 0, kYellow), cell.width() * cell.height() / 2);
+}
+
+// Journal-like rows and columns, one of them hidden between shown ones.
+MemoryDataSet positions()
+{
+    using pf::FieldType;
+    return MemoryDataSet(
+        {{"fio", FieldType::Text},
+         {"summa", FieldType::Float},
+         {"prize", FieldType::Float},
+         {"ok", FieldType::Text},
+         {"vvod", FieldType::DateTime}},
+        {{QString("Иванов И.И."), 100.0, 5.0, QString("ok"), pf::storedDateTime(QDate(2024, 6, 3), QTime(7, 5, 9))},
+         {QString("Петрова А.С."), 12.5, 0.0, QString("no"), pf::storedDateTime(QDate(2024, 6, 3), QTime(0, 0))}});
+}
+
+const QColor kMagenta(255, 0, 255);
+
+QVector<pf::GridColumn> positionColumns()
+{
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    return {{"fio", "Фамилия И.О.", 170},
+            {"summa", "Итого (р.)", 90, right},
+            {"prize", "Премия (%)", 80, right, false, false, kMagenta},
+            {"ok", "OK", 45, Qt::AlignCenter},
+            {"vvod", "Заведен", 150, Qt::AlignCenter}};
+}
+
+// What a screen reader is told of a grid: its column titles (as header
+// children and as column descriptions), then each row's cells with their
+// column headers. No reader runs on the offscreen platform, so the view sends
+// no model changes to its accessible table: each reading starts from a new
+// one, as a reader's does after a model reset.
+std::vector<std::string> heard(pf::DbGrid& grid)
+{
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&grid)));
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+    QAccessibleTableInterface* t = table->tableInterface();
+    QStringList titles, described;
+    for (int i = 0; i < table->childCount(); ++i)
+        if (table->child(i)->role() == QAccessible::ColumnHeader)
+            titles << table->child(i)->text(QAccessible::Name);
+    for (int c = 0; c < t->columnCount(); ++c)
+        described << t->columnDescription(c);
+    std::vector<std::string> out{titles.join(" | ").toStdString(), described.join(" | ").toStdString()};
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < t->columnCount(); ++c) {
+            QAccessibleInterface* cell = t->cellAt(r, c);
+            QStringList headers;
+            for (QAccessibleInterface* h : cell->tableCellInterface()->columnHeaderCells())
+                headers << h->text(QAccessible::Name);
+            cells << headers.join("") + ": " + cell->text(QAccessible::Name);
+        }
+        out.push_back(cells.join(" | ").toStdString());
+    }
+    return out;
+}
+
+TEST(DbGrid, HiddenColumnsAreNeitherShownNorHeard)
+{
+    MemoryDataSet ds = positions();
+    pf::DataSource source(&ds);
+    pf::DbGrid grid;
+    grid.setColumns(positionColumns());
+    grid.setDataSource(&source);
+    ds.open();
+    grid.resize(600, 150);
+    grid.show();
+    EXPECT_EQ(heard(grid),
+              (std::vector<std::string>{
+                  "Фамилия И.О. | Итого (р.) | OK | Заведен",
+                  "Фамилия И.О. | Итого (р.) | OK | Заведен",
+                  "Фамилия И.О.: Иванов И.И. | Итого (р.): 100 | OK: ok | Заведен: 03.06.2024 7:05:09",
+                  "Фамилия И.О.: Петрова А.С. | Итого (р.): 12.5 | OK: no | Заведен: 03.06.2024",
+              }));
+    // The hidden column's magenta text is nowhere on the painted grid.
+    const Painted hidden(grid);
+    EXPECT_EQ(hidden.near(hidden.image.rect(), kMagenta), 0);
+
+    // A window shows and hides columns at run time; the grid keeps all of them.
+    EXPECT_TRUE(grid.setColumnVisible("PRIZE", true));
+    EXPECT_TRUE(grid.setColumnVisible("ok", false));
+    EXPECT_FALSE(grid.setColumnVisible("no_such_field", true));
+    EXPECT_EQ(grid.columns().size(), 5);
+    EXPECT_EQ(heard(grid),
+              (std::vector<std::string>{
+                  "Фамилия И.О. | Итого (р.) | Премия (%) | Заведен",
+                  "Фамилия И.О. | Итого (р.) | Премия (%) | Заведен",
+                  "Фамилия И.О.: Иванов И.И. | Итого (р.): 100 | Премия (%): 5 | Заведен: 03.06.2024 7:05:09",
+                  "Фамилия И.О.: Петрова А.С. | Итого (р.): 12.5 | Премия (%): 0 | Заведен: 03.06.2024",
+              }));
+    const int prize = grid.columnOf("prize");
+    EXPECT_EQ(prize, 2);
+    EXPECT_EQ(grid.columnWidth(prize), 80);
+    EXPECT_GT(Painted(grid).near(0, prize, kMagenta), 10);
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(0, {}));   // the whole row, new column included
 }
 
 }   // namespace
