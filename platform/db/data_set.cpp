@@ -2,6 +2,8 @@
 
 #include "db_error.h"
 
+#include <utility>
+
 namespace pf {
 
 DataSet::DataSet(QObject* parent) : QObject(parent) { }
@@ -139,18 +141,8 @@ bool DataSet::locate(const QString& field, const QVariant& value, bool caseInsen
     const int column = fieldIndex(field);
     if (column < 0)
         throw DbError(QStringLiteral("Поле '%1' не найдено").arg(field));
-    const QString wanted = value.toString();
     for (int i = 0; i < visible_.size(); ++i) {
-        const QVariant v = rows_[visible_[i]].value(column);
-        bool hit;
-        if (v.typeId() == QMetaType::QString || value.typeId() == QMetaType::QString) {
-            const QString have = displayText(v);
-            const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-            hit = partialKey ? have.startsWith(wanted, cs) : have.compare(wanted, cs) == 0;
-        } else {
-            hit = !v.isNull() && v.toDouble() == value.toDouble();
-        }
-        if (hit) {
+        if (matches(rows_[visible_[i]].value(column), value, caseInsensitive, partialKey)) {
             bof_ = i == 0;
             eof_ = false;
             setCurrent(i);
@@ -158,6 +150,87 @@ bool DataSet::locate(const QString& field, const QVariant& value, bool caseInsen
         }
     }
     return false;
+}
+
+namespace {
+
+enum class ValueKind { Null, Text, Integer, Real, Boolean, Moment, Time, Other };
+
+ValueKind kindOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return ValueKind::Null;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QChar:
+    case QMetaType::QByteArray: return ValueKind::Text;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return ValueKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float: return ValueKind::Real;
+    case QMetaType::Bool: return ValueKind::Boolean;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return ValueKind::Moment;
+    case QMetaType::QTime: return ValueKind::Time;
+    default: return ValueKind::Other;
+    }
+}
+
+bool isNumber(ValueKind k)
+{
+    return k == ValueKind::Integer || k == ValueKind::Real || k == ValueKind::Boolean;
+}
+
+// A date is its midnight; a timestamp is compared by its digits, held as local
+// time or as UTC alike, as the database keeps them without a zone.
+std::pair<QDate, QTime> momentOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return {v.toDate(), QTime(0, 0)};
+    const QDateTime t = v.toDateTime();
+    return {t.date(), t.time()};
+}
+
+}   // namespace
+
+bool DataSet::matches(const QVariant& have, const QVariant& wanted, bool caseInsensitive, bool partialKey)
+{
+    const ValueKind h = kindOf(have);
+    const ValueKind w = kindOf(wanted);
+    if (w == ValueKind::Null)
+        return h == ValueKind::Null;
+    // Text on either side compares the texts the windows show; a null reads as "".
+    if (h == ValueKind::Text || w == ValueKind::Text) {
+        const QString a = displayText(have);
+        const QString b = w == ValueKind::Text ? wanted.toString() : displayText(wanted);
+        const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        return partialKey ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
+    }
+    if (h == ValueKind::Null)
+        return false;
+    if (h == ValueKind::Boolean || w == ValueKind::Boolean) {
+        if (!isNumber(h) || !isNumber(w))
+            return false;
+        return (have.toDouble() != 0) == (wanted.toDouble() != 0);
+    }
+    if (h == ValueKind::Integer && w == ValueKind::Integer)
+        return have.toLongLong() == wanted.toLongLong();
+    if (isNumber(h) && isNumber(w))
+        return have.toDouble() == wanted.toDouble();
+    if (h == ValueKind::Moment && w == ValueKind::Moment)
+        return momentOf(have) == momentOf(wanted);
+    if (h == ValueKind::Time && w == ValueKind::Time)
+        return have.toTime() == wanted.toTime();
+    return h == ValueKind::Other && w == ValueKind::Other && have == wanted;
 }
 
 int DataSet::fieldIndex(const QString& name) const

@@ -46,7 +46,14 @@ public:
     int recNo() const { return current_ < 0 ? 0 : current_ + 1; }
     void setRecNo(int recNo);
     // Moves to the first row whose field equals the value; false when none.
+    // Values compare by kind (see matches); the flags apply to text.
     bool locate(const QString& field, const QVariant& value, bool caseInsensitive = false, bool partialKey = false);
+    // Whether a field's value equals the value looked for: text as the windows
+    // show it, numbers and booleans by value, dates and timestamps by their
+    // date and time (a date is its midnight), times as times; a null value
+    // matches only a null.
+    static bool matches(const QVariant& have, const QVariant& wanted, bool caseInsensitive = false,
+                        bool partialKey = false);
 
     // Fields
     int fieldCount() const { return fields_.size(); }

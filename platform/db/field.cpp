@@ -109,7 +109,7 @@ QDateTime Field::asDateTime() const
 {
     const QVariant v = value();
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
+        return storedDateTime(v.toDate(), QTime(0, 0));
     return v.toDateTime();
 }
 

@@ -51,4 +51,11 @@ private:
 // Text of a value as the windows show it: dates day-first, numbers with a point.
 QString displayText(const QVariant& value);
 
+// A timestamp as the database keeps it: its digits, without a zone. Held as
+// UTC so that no time-zone rule shifts its digits or costs a look-up.
+inline QDateTime storedDateTime(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
 }   // namespace pf

@@ -75,6 +75,7 @@ struct Column {
     Kind kind = Kind::Text;
     SQLSMALLINT cType = SQL_C_WCHAR;
     SQLLEN width = 0;   // bytes per value in the buffer
+    QMetaType::Type nullType = QMetaType::QString;
     char* buffer = nullptr;
     SQLLEN* indicator = nullptr;
 };
@@ -267,6 +268,8 @@ bool OdbcCursor::run(const QString& sql, const QVector<Param>& values, QVector<F
         const KindBinding& binding = kBindings[int(col.kind)];
         col.cType = binding.cType;
         col.width = binding.width;
+        // Integers narrower than bigint read as int, nulls included.
+        col.nullType = col.kind == Kind::Integer && size < 19 ? QMetaType::Int : binding.nullType;
         if (col.kind == Kind::Text) {
             const SQLULEN chars = (size == 0 || size > kLongTextChars) ? kLongTextChars : size;
             col.width = SQLLEN((chars + 1) * sizeof(SQLWCHAR));
@@ -305,14 +308,14 @@ bool OdbcCursor::run(const QString& sql, const QVector<Param>& values, QVector<F
                 const SQLLEN ind = col.indicator[i];
                 const char* cell = col.buffer + size_t(col.width) * i;
                 if (ind == SQL_NULL_DATA) {
-                    row[c] = QVariant(QMetaType(kBindings[int(col.kind)].nullType));
+                    row[c] = QVariant(QMetaType(col.nullType));
                     continue;
                 }
                 switch (col.kind) {
                 case Kind::Integer: {
                     SQLBIGINT v;
                     std::memcpy(&v, cell, sizeof v);
-                    if (v >= INT_MIN && v <= INT_MAX && col.def.precision < 19)
+                    if (v >= INT_MIN && v <= INT_MAX && col.nullType == QMetaType::Int)
                         row[c] = int(v);
                     else
                         row[c] = qlonglong(v);
@@ -333,10 +336,8 @@ bool OdbcCursor::run(const QString& sql, const QVector<Param>& values, QVector<F
                 case Kind::Timestamp: {
                     TIMESTAMP_STRUCT v;
                     std::memcpy(&v, cell, sizeof v);
-                    // Timestamps carry no zone: kept as UTC values, which cost no
-                    // time-zone look-up and keep their digits as read.
-                    row[c] = QDateTime(QDate(v.year, v.month, v.day),
-                                       QTime(v.hour, v.minute, v.second, int(v.fraction / 1000000)), Qt::UTC);
+                    row[c] = storedDateTime(QDate(v.year, v.month, v.day),
+                                            QTime(v.hour, v.minute, v.second, int(v.fraction / 1000000)));
                     break;
                 }
                 case Kind::Time: {

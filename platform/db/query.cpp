@@ -71,17 +71,29 @@ void Query::readRows(QVector<FieldDef>& fields, QVector<Row>& rows)
     statement_.run(connection(), query);
     if (!query.isSelect())
         throw DbError(QStringLiteral("Запрос не вернул набор данных"));
+    // Values read as the block cursor reads them: nulls typed by their
+    // column, timestamps by their digits (see storedDateTime).
     const QSqlRecord record = query.record();
     const int n = record.count();
     fields.reserve(n);
+    QVector<QMetaType> types(n);
     for (int i = 0; i < n; ++i) {
         const QSqlField f = record.field(i);
-        fields.append({f.name(), fieldTypeOf(f.metaType().id()), f.length(), f.precision()});
+        types[i] = f.metaType();
+        fields.append({f.name(), fieldTypeOf(types[i].id()), f.length(), qMax(0, f.precision())});
     }
     while (query.next()) {
         Row row(n);
-        for (int i = 0; i < n; ++i)
-            row[i] = query.value(i);
+        for (int i = 0; i < n; ++i) {
+            QVariant v = query.value(i);
+            if (!v.isValid() || v.isNull()) {
+                v = QVariant(types[i]);
+            } else if (v.typeId() == QMetaType::QDateTime) {
+                const QDateTime t = v.toDateTime();
+                v = storedDateTime(t.date(), t.time());
+            }
+            row[i] = std::move(v);
+        }
         rows.append(std::move(row));
     }
 }

@@ -26,13 +26,38 @@ void runBound(Connection* connection, const QString& sql, const QVariantList& bi
         throw toDbError(query.lastError());
 }
 
+// The order rows are read in: the "id" column where there is one, otherwise
+// every column in turn; by column number, which needs no quoting.
+QString orderOf(const QVector<FieldDef>& fields)
+{
+    QStringList numbers;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields[i].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            return QString::number(i + 1);
+        numbers << QString::number(i + 1);
+    }
+    return numbers.join(QStringLiteral(", "));
+}
+
 }   // namespace
 
 void Table::readRows(QVector<FieldDef>& fields, QVector<Row>& rows)
 {
+    if (orderedFor_ != tableName_) {
+        Query columns;
+        columns.setConnection(connection());
+        columns.setSql(QStringLiteral("select * from ") + tableName_ + QStringLiteral(" where false"));
+        columns.open();
+        QVector<FieldDef> defs;
+        for (int i = 0; i < columns.fieldCount(); ++i)
+            defs.append(columns.fieldDef(i));
+        orderBy_ = orderOf(defs);
+        orderedFor_ = tableName_;
+    }
     Query query;
     query.setConnection(connection());
-    query.setSql(QStringLiteral("select * from ") + tableName_);
+    query.setSql(QStringLiteral("select * from ") + tableName_ +
+                 (orderBy_.isEmpty() ? QString() : QStringLiteral(" order by ") + orderBy_));
     query.open();
     for (int i = 0; i < query.fieldCount(); ++i)
         fields.append(query.fieldDef(i));
@@ -42,6 +67,7 @@ void Table::readRows(QVector<FieldDef>& fields, QVector<Row>& rows)
             row[c] = query.value(r, c);
         rows.append(std::move(row));
     }
+    orderBy_ = orderOf(fields);   // follows a change of the table's columns
 }
 
 void Table::insert()
@@ -123,10 +149,43 @@ void Table::post()
         sql = QStringLiteral("update %1 set %2 where ").arg(tableName_, sets.join(QStringLiteral(", ")));
         sql += whereOf(original_, binds);
     }
+    const bool inserted = state() == State::Insert;
     runBound(connection(), sql, binds);
     setState(State::Browse);
     buffer().clear();
     refresh();
+    moveToWritten(row, inserted);
+}
+
+// Finds the row just written among the rows read again: by its id where it
+// has one, otherwise by the values written; a new row is the last that matches.
+void Table::moveToWritten(const Row& written, bool inserted)
+{
+    QVector<int> key;
+    const int id = fieldIndex(QStringLiteral("id"));
+    if (id >= 0 && written.value(id).isValid() && !written.value(id).isNull()) {
+        key.append(id);
+    } else {
+        for (int c = 0; c < fieldCount(); ++c)
+            if (!inserted || written.value(c).isValid())   // unset columns of a new row took defaults
+                key.append(c);
+    }
+    if (key.isEmpty())
+        return;
+    const QVector<Row>& all = rows();
+    int found = -1;
+    for (int r = 0; r < all.size(); ++r) {
+        bool same = true;
+        for (int c : std::as_const(key))
+            same = same && matches(all[r].value(c), written.value(c));
+        if (same) {
+            found = r;
+            if (!inserted)
+                break;
+        }
+    }
+    if (found >= 0)
+        moveToRow(found);
 }
 
 void Table::cancel()

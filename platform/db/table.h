@@ -6,7 +6,9 @@ namespace pf {
 
 // A table data set: all rows of one table, with insert, edit, post and delete.
 // Rows are found for update and delete by their "id" column where the table
-// has one, otherwise by all the values read.
+// has one, otherwise by all the values read. Rows are read ordered the same
+// way, by id or else by every column in turn, so that a refresh finds its
+// record number on the same row however the server stores them.
 class Table : public DataSet {
     Q_OBJECT
 public:
@@ -18,7 +20,7 @@ public:
     void insert();   // starts a new row
     void append() { insert(); }
     void edit();   // an empty table starts a new row instead
-    void post();   // writes the edited or new row; throws DbError
+    void post();   // writes the edited or new row and moves to it; throws DbError
     void cancel();
     void remove();   // deletes the current row
 
@@ -27,8 +29,11 @@ protected:
 
 private:
     QString whereOf(const Row& row, QVariantList& binds) const;
+    void moveToWritten(const Row& written, bool inserted);
 
     QString tableName_;
+    QString orderBy_;      // column numbers to sort by, learnt from the table's columns
+    QString orderedFor_;   // the table orderBy_ was learnt for
     Row original_;
 };
 

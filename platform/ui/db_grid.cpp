@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace pf {
 
@@ -36,8 +37,44 @@ void DataSetModel::setColumns(const QVector<GridColumn>& columns)
 void DataSetModel::reload()
 {
     fieldOf_.clear();
-    for (const GridColumn& c : std::as_const(columns_))
-        fieldOf_.append(dataSet_ && dataSet_->active() ? dataSet_->fieldIndex(c.field) : -1);
+    shown_.clear();
+    for (int i = 0; i < columns_.size(); ++i) {
+        fieldOf_.append(dataSet_ && dataSet_->active() ? dataSet_->fieldIndex(columns_[i].field) : -1);
+        if (columns_[i].visible)
+            shown_.append(i);
+    }
+}
+
+int DataSetModel::columnOf(const QString& field) const
+{
+    for (int c = 0; c < shown_.size(); ++c)
+        if (columns_[shown_[c]].field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+bool DataSetModel::setColumnVisible(const QString& field, bool visible)
+{
+    QVector<int> changed;
+    bool found = false;
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].field.compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        found = true;
+        if (columns_[i].visible != visible)
+            changed.append(i);
+    }
+    if (changed.isEmpty())
+        return found;
+    // A reset rather than inserted or removed columns: the view, its header and
+    // its accessible table rebuild every column, and the grid then lays out
+    // the columns and selects the current row again.
+    beginResetModel();
+    for (int i : std::as_const(changed))
+        columns_[i].visible = visible;
+    reload();
+    endResetModel();
+    return true;
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
@@ -49,21 +86,21 @@ int DataSetModel::rowCount(const QModelIndex& parent) const
 
 int DataSetModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : columns_.size();
+    return parent.isValid() ? 0 : shown_.size();
 }
 
 QString DataSetModel::textOf(int row, int column) const
 {
-    if (!dataSet_ || column < 0 || column >= fieldOf_.size() || fieldOf_[column] < 0)
+    if (!dataSet_ || column < 0 || column >= shown_.size() || fieldOf_.value(shown_[column], -1) < 0)
         return QString();
-    return displayText(dataSet_->value(row, fieldOf_[column]));
+    return displayText(dataSet_->value(row, fieldOf_[shown_[column]]));
 }
 
 CellStyle DataSetModel::styleOf(int row, int column) const
 {
     CellStyle style;
     style.font = baseFont_;
-    const GridColumn& col = columns_[column];
+    const GridColumn& col = this->column(column);
     style.font.setBold(col.bold);
     style.foreground = col.color;
     if (hook_ && dataSet_) {
@@ -84,7 +121,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole: return textOf(index.row(), index.column());
-    case Qt::TextAlignmentRole: return QVariant::fromValue(columns_[index.column()].alignment);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(column(index.column()).alignment);
     case Qt::FontRole: return styleOf(index.row(), index.column()).font;
     case Qt::ForegroundRole: {
         const QColor c = styleOf(index.row(), index.column()).foreground;
@@ -105,11 +142,11 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
             return section + 1;
         return {};
     }
-    if (section < 0 || section >= columns_.size())
+    if (section < 0 || section >= shown_.size())
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return columns_[section].title;
+    case Qt::AccessibleTextRole: return column(section).title;
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     case Qt::FontRole: {
         QFont f = baseFont_;
@@ -120,10 +157,55 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     }
 }
 
+namespace {
+
+// The colour a part of the way from one colour to another.
+QColor blend(const QColor& from, const QColor& to, double part)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * part,
+                            from.greenF() + (to.greenF() - from.greenF()) * part,
+                            from.blueF() + (to.blueF() - from.blueF()) * part);
+}
+
+// How much of the highlight colour the selected row's tint takes.
+constexpr double kSelectionTint = 0.35;
+
+}   // namespace
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!(option.state & QStyle::State_Selected)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    const QVariant background = index.data(Qt::BackgroundRole);
+    const bool ownBackground = background.canConvert<QBrush>() && background.value<QBrush>().style() != Qt::NoBrush;
+    QStyleOptionViewItem opt(option);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor highlight = option.palette.color(group, QPalette::Highlight);
+        const QColor fill = ownBackground
+            ? background.value<QBrush>().color()
+            : blend(option.palette.color(group, QPalette::Base), highlight, kSelectionTint);
+        opt.palette.setColor(group, QPalette::Highlight, fill);
+        opt.palette.setColor(group, QPalette::HighlightedText,
+                             foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color()
+                                                             : option.palette.color(group, QPalette::Text));
+    }
+    QStyledItemDelegate::paint(painter, opt, index);
+    if (ownBackground) {
+        // The cell keeps its colour; the row's selection runs along its edges.
+        const QColor edge = option.palette.color(QPalette::Highlight);
+        painter->fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), 2), edge);
+        painter->fillRect(QRect(option.rect.left(), option.rect.bottom() - 1, option.rect.width(), 2), edge);
+    }
+}
+
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this))
 {
     model_->setBaseFont(font());
     setModel(model_);
+    setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -175,22 +257,16 @@ void DbGrid::setColumns(const QVector<GridColumn>& columns)
     applyColumns();
 }
 
-void DbGrid::setColumnVisible(const QString& field, bool visible)
+bool DbGrid::setColumnVisible(const QString& field, bool visible)
 {
-    QVector<GridColumn> cols = model_->columns();
-    for (GridColumn& c : cols)
-        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
-            c.visible = visible;
-    setColumns(cols);
+    return model_->setColumnVisible(field, visible);   // the model's reset applies the columns again
 }
 
 void DbGrid::applyColumns()
 {
-    const QVector<GridColumn>& cols = model_->columns();
-    for (int i = 0; i < cols.size(); ++i) {
-        setColumnHidden(i, !cols[i].visible);
-        if (cols[i].width > 0)
-            setColumnWidth(i, cols[i].width);
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        if (model_->column(i).width > 0)
+            setColumnWidth(i, model_->column(i).width);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 #include <optional>
@@ -57,6 +58,8 @@ private:
 using DrawCellHook = std::function<void(const GridColumn& column, const GridRow& row, CellStyle& style)>;
 
 // Table model over a data set's visible rows and a list of grid columns.
+// Only the visible columns are model columns, so that a hidden one reaches
+// neither the view nor assistive technology.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -65,7 +68,11 @@ public:
     void setDataSet(DataSet* dataSet);
     DataSet* dataSet() const { return dataSet_; }
     void setColumns(const QVector<GridColumn>& columns);
-    const QVector<GridColumn>& columns() const { return columns_; }
+    const QVector<GridColumn>& columns() const { return columns_; }   // hidden ones included
+    const GridColumn& column(int modelColumn) const { return columns_[shown_[modelColumn]]; }
+    int columnOf(const QString& field) const;   // model column of the field; -1 when hidden or absent
+    // Shows or hides the columns of a field; false when no column has that field.
+    bool setColumnVisible(const QString& field, bool visible);
     void setDrawCellHook(DrawCellHook hook) { hook_ = std::move(hook); }
     void setBaseFont(const QFont& font) { baseFont_ = font; }
 
@@ -74,6 +81,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Of a row and a model column.
     CellStyle styleOf(int row, int column) const;
     QString textOf(int row, int column) const;
 
@@ -81,14 +89,26 @@ private:
     void reload();
     QPointer<DataSet> dataSet_;
     QVector<GridColumn> columns_;
-    QVector<int> fieldOf_;
+    QVector<int> shown_;     // the visible columns, as indexes into columns_
+    QVector<int> fieldOf_;   // per column of columns_, its field in the data set
     QMetaObject::Connection rowsConnection_;
     DrawCellHook hook_;
     QFont baseFont_;
 };
 
+// Paints a selected row in a light tint of the highlight colour and keeps each
+// cell's own text and background colours there, so coloured marks stay
+// readable on the selected row.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
 // A read-only grid over a data source: whole-row selection that follows the
-// data set's cursor both ways, bold centred titles, a cell-drawing hook.
+// data set's cursor both ways, bold centred titles, a cell-drawing hook whose
+// colours show on the selected row too (see GridDelegate).
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -97,8 +117,10 @@ public:
     void setDataSource(DataSource* source);
     DataSource* dataSource() const { return source_; }
     void setColumns(const QVector<GridColumn>& columns);
-    const QVector<GridColumn>& columns() const { return model_->columns(); }
-    void setColumnVisible(const QString& field, bool visible);
+    const QVector<GridColumn>& columns() const { return model_->columns(); }   // hidden ones included
+    // Shows or hides the column of a field at run time; false when the grid has none.
+    bool setColumnVisible(const QString& field, bool visible);
+    int columnOf(const QString& field) const { return model_->columnOf(field); }
     void setDrawCellHook(DrawCellHook hook) { model_->setDrawCellHook(std::move(hook)); }
     DataSetModel* gridModel() const { return model_; }
 

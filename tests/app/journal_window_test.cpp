@@ -12,6 +12,8 @@
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QImage>
 
 namespace {
 
@@ -46,7 +48,25 @@ protected:
     QColor okColour(int row)
     {
         auto* model = Form1->DBGrid2->gridModel();
-        return model->data(model->index(row, 10), Qt::ForegroundRole).value<QColor>();
+        return model->data(model->index(row, Form1->DBGrid2->columnOf("ok")), Qt::ForegroundRole).value<QColor>();
+    }
+    // Pixels of the painted OK cell of a row near a colour.
+    int paintedOk(int row, const QColor& colour)
+    {
+        pf::DbGrid* grid = Form1->DBGrid2;
+        const QImage image = grid->grab().toImage();
+        const QRect cell =
+            grid->visualRect(grid->model()->index(row, grid->columnOf("ok"))).translated(grid->viewport()->pos()) &
+            image.rect();
+        int n = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                n += std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
+                        std::abs(p.blue() - colour.blue()) <=
+                    60;
+            }
+        return n;
     }
     void TearDown() override
     {
@@ -70,15 +90,20 @@ TEST_F(JournalWindowTest, ShowsTodaysFirstShiftWithTwelveColumns)
         EXPECT_TRUE(Form1->RadioButton1->isChecked());
         EXPECT_TRUE(Form1->RadioButton1->font().bold());
         EXPECT_FALSE(Form1->CBox1->isChecked());
-        const QStringList titles = {"Фамилия И.О.", "Марка изделия", "Операция",   "Вид",        "Цвет", "Часы",
-                                    "Кол-во",       "Брак",          "Итого (р.)", "Премия (%)", "OK",   "Заведен"};
+        // "Премия (%)" is hidden: the grid keeps it, the model and the view do not show it.
+        const QStringList titles = {"Фамилия И.О.", "Марка изделия", "Операция",   "Вид", "Цвет",   "Часы",
+                                    "Кол-во",       "Брак",          "Итого (р.)", "OK",  "Заведен"};
         auto* model = Form1->DBGrid2->gridModel();
         ASSERT_EQ(model->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c) {
             EXPECT_EQ(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), titles[c]);
             EXPECT_TRUE(model->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
         }
-        EXPECT_TRUE(Form1->DBGrid2->isColumnHidden(9));   // "Премия (%)"
+        ASSERT_EQ(Form1->DBGrid2->columns().size(), 12);
+        EXPECT_EQ(Form1->DBGrid2->columns()[9].title, "Премия (%)");
+        EXPECT_FALSE(Form1->DBGrid2->columns()[9].visible);
+        EXPECT_EQ(Form1->DBGrid2->columnOf("prize"), -1);
+        EXPECT_EQ(Form1->DBGrid2->horizontalHeader()->count(), titles.size());
         ASSERT_EQ(model->rowCount(), 1);
         EXPECT_EQ(model->data(model->index(0, 0), Qt::DisplayRole).toString(), "Иванов И.И.");
         EXPECT_EQ(model->data(model->index(0, 8), Qt::DisplayRole).toString(), "100");
@@ -100,8 +125,9 @@ TEST_F(JournalWindowTest, OkCellIsGreenOnlyForAcceptedMarks)
         EXPECT_EQ(okColour(2), QColor(0, 128, 0));
         EXPECT_EQ(okColour(3), QColor(255, 0, 0));
         auto* model = Form1->DBGrid2->gridModel();
-        EXPECT_TRUE(model->data(model->index(0, 10), Qt::FontRole).value<QFont>().bold());
-        EXPECT_FALSE(model->data(model->index(0, 9), Qt::ForegroundRole).isValid());
+        const int ok = Form1->DBGrid2->columnOf("ok");
+        EXPECT_TRUE(model->data(model->index(0, ok), Qt::FontRole).value<QFont>().bold());
+        EXPECT_FALSE(model->data(model->index(0, ok - 1), Qt::ForegroundRole).isValid());
     });
 }
 
@@ -273,6 +299,23 @@ TEST_F(JournalWindowTest, DoubleClickTogglesTheMarkAndKeepsTheRow)
         Form1->DBGrid2DblClick();
         EXPECT_EQ(mark(c), "ok");
         EXPECT_EQ(Form1->CurQuery, q);
+    });
+}
+
+TEST_F(JournalWindowTest, ToggledMarkIsPaintedGreenOnTheSelectedRow)
+{
+    plant->addPosition(plant->ivanov, kMonday, 1, 1, 1, 0, "ok");
+    plant->addPosition(plant->petrova, kMonday, 1, 1, 1, 0, "no");
+    inJournal(kMonday, [&] {
+        Form1->DBGrid2->resize(1200, 300);
+        DataModule6->Smena1->setRecNo(2);
+        const int green = paintedOk(0, QColor(0, 128, 0));   // Иванов's mark, not selected
+        ASSERT_GT(green, 10);
+        EXPECT_GE(paintedOk(1, QColor(255, 0, 0)), green / 2);
+        Form1->DBGrid2DblClick();
+        ASSERT_EQ(Form1->DBGrid2->currentIndex().row(), 1);
+        EXPECT_GE(paintedOk(1, QColor(0, 128, 0)), green / 2);
+        EXPECT_EQ(paintedOk(1, QColor(255, 0, 0)), 0);
     });
 }
 

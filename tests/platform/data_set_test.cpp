@@ -72,6 +72,64 @@ TEST_F(DataSetTest, LongTextIsReadWhole)
     EXPECT_EQ(q->fieldByName("t").asString(), "б");
 }
 
+// The same typed values read by the block cursor and, beside a text longer
+// than its column buffer, by the value-by-value fallback.
+TEST_F(DataSetTest, BothReadPathsGiveTheSameTypesAndValues)
+{
+    const QDate day(2024, 6, 1);
+    const struct {
+        const char* expr;
+        QVariant expected;
+    } cases[] = {
+        {"timestamp '2024-06-01 07:05:09.123'", pf::storedDateTime(day, QTime(7, 5, 9, 123))},
+        {"timestamp '2024-06-01 00:00'", pf::storedDateTime(day, QTime(0, 0))},
+        {"date '2024-06-01'", day},
+        {"time '07:05:09'", QTime(7, 5, 9)},
+        {"42", 42},
+        {"10000000000::bigint", qlonglong(10000000000LL)},
+        {"2.5::numeric(5,2)", 2.5},
+        {"'x'::varchar(3)", QString("x")},
+        {"null::timestamp", QVariant(QMetaType(QMetaType::QDateTime))},
+        {"null::date", QVariant(QMetaType(QMetaType::QDate))},
+        {"null::integer", QVariant(QMetaType(QMetaType::Int))},
+        {"null::bigint", QVariant(QMetaType(QMetaType::LongLong))},
+        {"null::text", QVariant(QMetaType(QMetaType::QString))},
+    };
+    QStringList columns;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        columns << QString("%1 as c%2").arg(cases[i].expr).arg(i);
+    auto block = query("select 'short' as t, " + columns.join(", "));
+    auto fallback = query("select repeat('я', 10000) as t, " + columns.join(", "));
+    block->open();
+    fallback->open();
+    ASSERT_EQ(fallback->fieldByName("t").asString().size(), 10000);   // only the fallback reads it whole
+    for (pf::Query* q : {block.get(), fallback.get()}) {
+        SCOPED_TRACE(q == block.get() ? "block cursor" : "fallback");
+        ASSERT_EQ(q->fieldCount(), int(std::size(cases)) + 1);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].expr);
+            const QVariant v = q->value(0, int(i) + 1);
+            const QVariant& expected = cases[i].expected;
+            EXPECT_STREQ(v.typeName(), expected.typeName());
+            EXPECT_EQ(v.isNull(), expected.isNull());
+            EXPECT_EQ(v, expected);
+            if (expected.typeId() == QMetaType::QDateTime && !expected.isNull()) {
+                EXPECT_EQ(v.toDateTime().timeSpec(), expected.toDateTime().timeSpec());
+                EXPECT_EQ(v.toDateTime().time(), expected.toDateTime().time());
+            }
+        }
+        // A date read as a timestamp is the midnight timestamp.
+        EXPECT_EQ(q->fieldByName("c2").asDateTime(), q->fieldByName("c1").value().toDateTime());
+        EXPECT_EQ(q->fieldByName("c2").asDateTime().timeSpec(), q->fieldByName("c1").asDateTime().timeSpec());
+    }
+    for (int c = 1; c < block->fieldCount(); ++c) {
+        SCOPED_TRACE(cases[c - 1].expr);
+        EXPECT_EQ(block->fieldDef(c).type, fallback->fieldDef(c).type);
+        EXPECT_EQ(block->fieldDef(c).precision, fallback->fieldDef(c).precision);
+        EXPECT_EQ(block->fieldDef(c).scale, fallback->fieldDef(c).scale);
+    }
+}
+
 TEST_F(DataSetTest, NameWithApostropheIsWrittenAndReadBack)
 {
     db.exec("insert into accounts_dep.person(fio, s_staffpos_hl) values (" + pf::sql::quote("O'Brien Д.") + ", " +
@@ -133,6 +191,76 @@ TEST_F(DataSetTest, TableEditsTheRowItRead)
     ver.fieldByName("t").setAsInteger(2);
     ver.post();
     EXPECT_EQ(db.count("accounts_dep.ver where d=1 and t=2"), 1);
+}
+
+// Every row of a table data set, as "field/field" texts in the order read.
+std::string rowsOf(pf::Table& table, const QStringList& fields)
+{
+    QStringList out;
+    for (int r = 0; r < table.recordCount(); ++r) {
+        QStringList values;
+        for (const QString& f : fields)
+            values << table.fieldAt(r, f).asString();
+        out << values.join('/');
+    }
+    return out.join(", ").toStdString();
+}
+
+TEST_F(DataSetTest, TableReadsRowsByIdAndKeepsThemInPlace)
+{
+    // The id is not the first column, and names run against it.
+    db.exec("create table shelf(name text, id serial primary key)");
+    db.exec("insert into shelf(name) values ('в'), ('б'), ('а')");
+    pf::Table t;
+    t.setConnection(&db.connection());
+    t.setTableName("shelf");
+    t.open();
+    EXPECT_EQ(rowsOf(t, {"id", "name"}), "1/в, 2/б, 3/а");
+
+    // An update made elsewhere moves the row to the end of the heap, not of the table.
+    db.exec("update shelf set name = 'вв' where id = 1");
+    t.setRecNo(1);
+    t.refresh();
+    EXPECT_EQ(rowsOf(t, {"id", "name"}), "1/вв, 2/б, 3/а");
+    EXPECT_EQ(t.fieldByName("id").asInteger(), 1);
+
+    // A post stays on the row it wrote; a new row becomes the current one.
+    t.setRecNo(2);
+    t.edit();
+    t.fieldByName("name").setAsString("ББ");
+    t.post();
+    EXPECT_EQ(t.recNo(), 2);
+    EXPECT_EQ(t.fieldByName("name").asString(), "ББ");
+    t.insert();
+    t.fieldByName("name").setAsString("г");
+    t.post();
+    EXPECT_EQ(rowsOf(t, {"id", "name"}), "1/вв, 2/ББ, 3/а, 4/г");
+    EXPECT_EQ(t.recNo(), 4);
+}
+
+TEST_F(DataSetTest, TableWithoutIdReadsRowsByEveryColumnAndFollowsAnEditedRow)
+{
+    db.exec("create table pairs(code integer, name text)");
+    db.exec("insert into pairs values (3, 'в'), (1, 'б'), (2, 'а'), (1, 'а')");
+    pf::Table t;
+    t.setConnection(&db.connection());
+    t.setTableName("pairs");
+    t.open();
+    EXPECT_EQ(rowsOf(t, {"code", "name"}), "1/а, 1/б, 2/а, 3/в");
+
+    db.exec("update pairs set name = 'я' where code = 1 and name = 'а'");
+    t.setRecNo(2);
+    t.refresh();
+    EXPECT_EQ(rowsOf(t, {"code", "name"}), "1/б, 1/я, 2/а, 3/в");
+
+    // The edit moves the row in that order; the cursor goes with it.
+    t.setRecNo(1);
+    t.edit();
+    t.fieldByName("code").setAsInteger(9);
+    t.post();
+    EXPECT_EQ(rowsOf(t, {"code", "name"}), "1/я, 2/а, 3/в, 9/б");
+    EXPECT_EQ(t.recNo(), 4);
+    EXPECT_EQ(db.count("pairs where code = 9 and name = 'б'"), 1);
 }
 
 TEST_F(DataSetTest, TransactionRollsBackUnlessCommitted)
