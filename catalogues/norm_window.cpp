@@ -22,6 +22,7 @@ TForm22::TForm22(QWidget* parent) : pf::Form(parent)
     norm->setObjectName(QStringLiteral("norm"));
     norm->setConnection(DataModule6->ADO_DB);
     norm->setTableName(QStringLiteral("accounts_dep.norm"));
+    norm->setIndexFieldNames(QStringLiteral("norma"));
 
     auto* layout = new QVBoxLayout(this);
     DataSource1 = new pf::DataSource(norm, this);
@@ -29,10 +30,12 @@ TForm22::TForm22(QWidget* parent) : pf::Form(parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("Норматив"));
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->setColumns({{QStringLiteral("norma"), QStringLiteral("Норматив"), 110, right},
-                         {QStringLiteral("price"), QStringLiteral("Цена"), 110, right},
-                         {QStringLiteral("prize"), QStringLiteral("Премия, %"), 110, right}});
+    DBGrid1->setColumns(
+        {{QStringLiteral("norma"), QStringLiteral("Норматив"), 110, right},
+         {QStringLiteral("price"), QStringLiteral("Цена"), 110, right, true, false, QColor(), QStringLiteral("#0.00#")},
+         {QStringLiteral("prize"), QStringLiteral("Премия, %"), 110, right}});
     DBGrid1->setDataSource(DataSource1);
+    DBGrid1->setEditable(true);
     layout->addWidget(DBGrid1, 1);
 
     Button1 = pf::ui::button(this, "Button1", QStringLiteral("Сохранить"));
@@ -47,6 +50,9 @@ TForm22::TForm22(QWidget* parent) : pf::Form(parent)
     setCancelButton(Button1);
     pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     pf::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(DBGrid1, &pf::DbGrid::cellEdited, this, [this](int row, const QString& field, const QString& text) {
+        pf::guarded([&] { storeCell(row, field, text); });
+    });
 
     if (DataModule6->ADO_DB->connected())
         pf::guarded([this] { norm->open(); });
@@ -72,6 +78,10 @@ void TForm22::DBGrid1ColExit()
         norm->fieldByName(QStringLiteral("o_id"))
             .setValue(DataModule6->Oper->fieldByName(QStringLiteral("id")).asLargeInt());
     norm->post();
+    // The re-read orders by "Норматив": stay on the norm just stored, wherever it moved.
+    const QVariant id = norm->fieldByName(QStringLiteral("id")).value();
+    norm->refresh();
+    norm->locate(QStringLiteral("id"), id);
 }
 
 void TForm22::storeCell(int row, const QString& field, const QString& text)
@@ -100,12 +110,18 @@ void TForm22::storeCell(int row, const QString& field, const QString& text)
         norm->setRecNo(row + 1);
         DBGrid1ColEnter();
     }
-    norm->fieldByName(field).setValue(value);
-    DBGrid1ColExit();
+    try {
+        norm->fieldByName(field).setValue(value);
+        DBGrid1ColExit();
+    } catch (...) {
+        norm->cancel();   // a refused row is not left half-edited
+        throw;
+    }
 }
 
 void TForm22::Button1Click()
 {
+    DBGrid1->commitEditor();
     DBGrid1ColExit();
     pf::Query* oper = DataModule6->Oper;
     const int row = oper->recNo();

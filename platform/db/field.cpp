@@ -37,6 +37,30 @@ QString displayText(const QVariant& value)
     }
 }
 
+QString maskedText(const QVariant& value, const QString& mask)
+{
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (mask.isEmpty() || !value.isValid() || value.isNull() || !isNumber || value.typeId() == QMetaType::QString)
+        return displayText(value);
+    const int point = mask.indexOf(QLatin1Char('.'));
+    const QString fraction = point < 0 ? QString() : mask.mid(point + 1);
+    const int least = int(fraction.count(QLatin1Char('0')));
+    const int most = least + int(fraction.count(QLatin1Char('#')));
+    QString text = QString::number(number, 'f', most);
+    if (most > least) {
+        const int keep = int(text.size()) - (most - least);
+        while (text.size() > keep && text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text.startsWith(QLatin1Char('-')) &&
+        text.count(QLatin1Char('0')) + text.count(QLatin1Char('.')) + 1 == text.size())
+        text.remove(0, 1);   // no "-0.00"
+    return text;
+}
+
 Field::Field(DataSet* dataSet, int column, int row) : dataSet_(dataSet), column_(column), row_(row) { }
 
 const QString& Field::name() const

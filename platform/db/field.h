@@ -51,6 +51,11 @@ private:
 // Text of a value as the windows show it: dates day-first, numbers with a point.
 QString displayText(const QVariant& value);
 
+// A number shown through a mask such as "#0.00#", "#0.000" or "#0": the
+// zeros after the point are the decimals always shown, the hashes those
+// shown when not zero; a point separates them. Other values as displayText.
+QString maskedText(const QVariant& value, const QString& mask);
+
 // A timestamp as the database keeps it: its digits, without a zone. Held as
 // UTC so that no time-zone rule shifts its digits or costs a look-up.
 inline QDateTime storedDateTime(const QDate& date, const QTime& time)

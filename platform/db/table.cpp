@@ -26,17 +26,23 @@ void runBound(Connection* connection, const QString& sql, const QVariantList& bi
         throw toDbError(query.lastError());
 }
 
-// The order rows are read in: the "id" column where there is one, otherwise
-// every column in turn; by column number, which needs no quoting.
-QString orderOf(const QVector<FieldDef>& fields)
+// The order rows are read in: the index fields first, then the "id" column
+// where there is one, otherwise every column in turn; by column number,
+// which needs no quoting.
+QString orderOf(const QVector<FieldDef>& fields, const QStringList& indexFields)
 {
+    QStringList first;
+    for (const QString& name : indexFields)
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields[i].name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                first << QString::number(i + 1);
     QStringList numbers;
     for (int i = 0; i < fields.size(); ++i) {
         if (fields[i].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
-            return QString::number(i + 1);
+            return (first + QStringList{QString::number(i + 1)}).join(QStringLiteral(", "));
         numbers << QString::number(i + 1);
     }
-    return numbers.join(QStringLiteral(", "));
+    return (first + numbers).join(QStringLiteral(", "));
 }
 
 }   // namespace
@@ -51,7 +57,7 @@ void Table::readRows(QVector<FieldDef>& fields, QVector<Row>& rows)
         QVector<FieldDef> defs;
         for (int i = 0; i < columns.fieldCount(); ++i)
             defs.append(columns.fieldDef(i));
-        orderBy_ = orderOf(defs);
+        orderBy_ = orderOf(defs, indexFields_);
         orderedFor_ = tableName_;
     }
     Query query;
@@ -67,7 +73,7 @@ void Table::readRows(QVector<FieldDef>& fields, QVector<Row>& rows)
             row[c] = query.value(r, c);
         rows.append(std::move(row));
     }
-    orderBy_ = orderOf(fields);   // follows a change of the table's columns
+    orderBy_ = orderOf(fields, indexFields_);   // follows a change of the table's columns
 }
 
 void Table::insert()

@@ -16,6 +16,12 @@ public:
 
     void setTableName(const QString& name) { tableName_ = name; }
     const QString& tableName() const { return tableName_; }
+    // Fields, separated by ";", that order the rows before the key.
+    void setIndexFieldNames(const QString& names)
+    {
+        indexFields_ = names.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        orderedFor_.clear();
+    }
 
     void insert();   // starts a new row
     void append() { insert(); }
@@ -34,6 +40,7 @@ private:
     QString tableName_;
     QString orderBy_;      // column numbers to sort by, learnt from the table's columns
     QString orderedFor_;   // the table orderBy_ was learnt for
+    QStringList indexFields_;
     Row original_;
 };
 

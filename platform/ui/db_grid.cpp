@@ -1,5 +1,6 @@
 #include "db_grid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,7 +82,37 @@ int DataSetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !dataSet_ || !dataSet_->active())
         return 0;
-    return dataSet_->recordCount();
+    return dataSet_->recordCount() + (editable_ ? 1 : 0);
+}
+
+void DataSetModel::setEditable(bool editable)
+{
+    beginResetModel();
+    editable_ = editable;
+    endResetModel();
+}
+
+bool DataSetModel::isNewRow(int row) const
+{
+    return editable_ && dataSet_ && row >= dataSet_->recordCount();
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (editable_ && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!editable_ || role != Qt::EditRole || !index.isValid() || index.column() >= shown_.size())
+        return false;
+    if (value.toString() == textOf(index.row(), index.column()))
+        return false;   // nothing typed
+    emit cellEdited(index.row(), column(index.column()).field, value.toString());
+    return true;
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const
@@ -91,9 +122,9 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
 
 QString DataSetModel::textOf(int row, int column) const
 {
-    if (!dataSet_ || column < 0 || column >= shown_.size() || fieldOf_.value(shown_[column], -1) < 0)
+    if (!dataSet_ || column < 0 || column >= shown_.size() || fieldOf_.value(shown_[column], -1) < 0 || isNewRow(row))
         return QString();
-    return displayText(dataSet_->value(row, fieldOf_[shown_[column]]));
+    return maskedText(dataSet_->value(row, fieldOf_[shown_[column]]), this->column(column).mask);
 }
 
 CellStyle DataSetModel::styleOf(int row, int column) const
@@ -103,7 +134,7 @@ CellStyle DataSetModel::styleOf(int row, int column) const
     const GridColumn& col = this->column(column);
     style.font.setBold(col.bold);
     style.foreground = col.color;
-    if (hook_ && dataSet_) {
+    if (hook_ && dataSet_ && !isNewRow(row)) {
         // Painting cannot show an error box: a failing hook leaves the default style.
         try {
             hook_(col, GridRow(dataSet_, row), style);
@@ -119,6 +150,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole: return textOf(index.row(), index.column());
     case Qt::TextAlignmentRole: return QVariant::fromValue(column(index.column()).alignment);
@@ -139,7 +171,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation == Qt::Vertical) {
         if (role == Qt::DisplayRole)
-            return section + 1;
+            return isNewRow(section) ? QVariant(QStringLiteral("*")) : QVariant(section + 1);
         return {};
     }
     if (section < 0 || section >= shown_.size())
@@ -221,16 +253,37 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
         if (syncing_ || !current.isValid())
             return;
         DataSet* ds = model_->dataSet();
-        if (ds && ds->active() && ds->recNo() != current.row() + 1) {
+        if (ds && ds->active() && !model_->isNewRow(current.row()) && ds->recNo() != current.row() + 1) {
             syncing_ = true;
             ds->setRecNo(current.row() + 1);
             syncing_ = false;
         }
     });
+    connect(model_, &DataSetModel::cellEdited, this, &DbGrid::cellEdited);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
         followCursor();
     });
+}
+
+void DbGrid::setEditable(bool editable)
+{
+    model_->setEditable(editable);
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setVisible(editable);
+}
+
+void DbGrid::commitEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = QApplication::focusWidget();
+    if (editor && viewport()->isAncestorOf(editor)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void DbGrid::setDataSource(DataSource* source)

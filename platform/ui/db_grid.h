@@ -34,6 +34,7 @@ struct GridColumn {
     bool visible = true;
     bool bold = false;
     QColor color;   // invalid: the default text colour
+    QString mask;   // numbers shown through it, e.g. "#0.00#"
 };
 
 // Font and colours of one cell, decided by a grid's cell-drawing hook.
@@ -75,6 +76,14 @@ public:
     bool setColumnVisible(const QString& field, bool visible);
     void setDrawCellHook(DrawCellHook hook) { hook_ = std::move(hook); }
     void setBaseFont(const QFont& font) { baseFont_ = font; }
+    // In-place editing: cells take typed text, and a row past the last one
+    // starts a new record. Typed text is handed on by cellEdited, not stored.
+    void setEditable(bool editable);
+    bool editable() const { return editable_; }
+    bool isNewRow(int row) const;
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -85,6 +94,9 @@ public:
     CellStyle styleOf(int row, int column) const;
     QString textOf(int row, int column) const;
 
+signals:
+    void cellEdited(int row, const QString& field, const QString& text);
+
 private:
     void reload();
     QPointer<DataSet> dataSet_;
@@ -94,6 +106,7 @@ private:
     QMetaObject::Connection rowsConnection_;
     DrawCellHook hook_;
     QFont baseFont_;
+    bool editable_ = false;
 };
 
 // Paints a selected row in a light tint of the highlight colour and keeps each
@@ -123,9 +136,16 @@ public:
     int columnOf(const QString& field) const { return model_->columnOf(field); }
     void setDrawCellHook(DrawCellHook hook) { model_->setDrawCellHook(std::move(hook)); }
     DataSetModel* gridModel() const { return model_; }
+    // In-place editing with a row indicator and a new row at the end.
+    void setEditable(bool editable);
+    // Hands on the text of a cell still being typed, as leaving the cell does.
+    void commitEditor();
 
 signals:
     void rowDoubleClicked();
+    // Text typed into a cell: the row (past the last record for a new one),
+    // the column's field and the text. The window decides what is stored.
+    void cellEdited(int row, const QString& field, const QString& text);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -1,3 +1,4 @@
+#include "platform/db/field.h"
 #include "platform/db/filter.h"
 #include "platform/sql/sql_text.h"
 
@@ -34,6 +35,17 @@ TEST(SqlText, NumbersUseAPointAndNoExponent)
     EXPECT_EQ(pf::sql::number(1e-7), "0.0000001");
     EXPECT_EQ(pf::sql::number(123456789.125), "123456789.125");
     EXPECT_EQ(pf::sql::number(qint64(7777)), "7777");
+}
+
+TEST(MaskedText, ZerosAreAlwaysShownAndHashesOnlyWhenNotZero)
+{
+    const std::tuple<QVariant, const char*, const char*> cases[] = {
+        {12.5, "#0.00#", "12.50"},        {7.125, "#0.00#", "7.125"}, {7.1256, "#0.00#", "7.126"},
+        {10, "#0.00#", "10.00"},          {0.5, "#0.000", "0.500"},   {2.5, "#0", "3"},
+        {-0.001, "#0.00", "0.00"},        {-3.5, "#0.00", "-3.50"},   {QVariant(), "#0.00", ""},
+        {QString("abc"), "#0.00", "abc"}, {12.5, "", "12.5"}};
+    for (const auto& [value, mask, text] : cases)
+        EXPECT_EQ(pf::maskedText(value, QString::fromLatin1(mask)), QString::fromLatin1(text)) << mask;
 }
 
 TEST(SqlText, DatesAreDayFirst)

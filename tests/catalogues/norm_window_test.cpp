@@ -1,0 +1,106 @@
+#include "catalogue_test.h"
+
+#include "catalogues/norm_window.h"
+#include "catalogues/price_list.h"
+#include "data/data_module.h"
+
+namespace {
+
+class NormWindowTest : public CatalogueTest {
+protected:
+    // Opens the norms of the fixture's operation from the prices list.
+    void inNorms(std::function<void()> body)
+    {
+        modals.on("Form4", [&, body](pf::Form&) {
+            Form4->CheckBox1->setChecked(true);
+            EXPECT_TRUE(DataModule6->Oper->locate("id", plant->operation));
+            modals.on("Form22", [body](pf::Form&) {
+                body();
+                return pf::ModalResult::None;
+            });
+            emit Form4->DBGrid1->rowDoubleClicked();
+            return pf::ModalResult::Cancel;
+        });
+        Form1->N4Click();
+    }
+    // Types a text into a cell as the grid's editor hands it on.
+    static void type(int row, const QString& field, const QString& text)
+    {
+        auto* model = Form22->DBGrid1->gridModel();
+        model->setData(model->index(row, Form22->DBGrid1->columnOf(field)), text, Qt::EditRole);
+    }
+    static QStringList column(const QString& field)
+    {
+        return columnTexts(Form22->DBGrid1, Form22->DBGrid1->columnOf(field));
+    }
+    QString operRow(const QString& field) { return DataModule6->Oper->fieldByName(field).asString(); }
+};
+
+TEST_F(NormWindowTest, NormsAreEditedInPlaceInNormOrderAndEscSaves)
+{
+    inClient([&] {
+        inNorms([&] {
+            EXPECT_EQ(Form22->caption(), "Норматив");
+            EXPECT_EQ(visibleTitles(Form22->DBGrid1), QStringList({"Норматив", "Цена", "Премия, %"}));
+            EXPECT_EQ(column("norma"), QStringList({"100", "120", ""}));   // and the new row
+            EXPECT_EQ(column("price"), QStringList({"12.50", "10.00", ""}));
+
+            // A new norm is stored at once for this operation and stays current where the order puts it.
+            type(2, "norma", "90");
+            EXPECT_EQ(column("norma"), QStringList({"90", "100", "120", ""}));
+            EXPECT_EQ(Form22->norm->recNo(), 1);
+            EXPECT_EQ(db->count(QString("accounts_dep.norm where o_id=%1 and norma=90").arg(plant->operation)), 1);
+            type(0, "price", "7,125");
+            EXPECT_EQ(column("price"), QStringList({"7.125", "12.50", "10.00", ""}));
+
+            // Moving a norm past the others keeps the grid on it.
+            type(0, "norma", "130");
+            EXPECT_EQ(column("norma"), QStringList({"100", "120", "130", ""}));
+            EXPECT_EQ(Form22->norm->fieldByName("norma").asInteger(), 130);
+
+            messages.expect("Введите число: \"дешево\" не число.", "Ошибка", pf::MsgIcon::Error);
+            type(2, "price", "дешево");
+            EXPECT_EQ(column("price"), QStringList({"12.50", "10.00", "7.125", ""}));
+
+            CatalogueTest::press(Form22, Qt::Key_Escape);
+            EXPECT_EQ(Form22->modalResult(), pf::ModalResult::Ok);
+        });
+        EXPECT_FALSE(DataModule6->Oper->active());
+    });
+    EXPECT_EQ(
+        db->scalar(QString("select min(price) from accounts_dep.norm where o_id=%1").arg(plant->operation)).toDouble(),
+        7.125);
+}
+
+TEST_F(NormWindowTest, SavingShowsTheNewCountAndTheLastNormStays)
+{
+    inClient([&] {
+        modals.on("Form4", [&](pf::Form&) {
+            Form4->CheckBox1->setChecked(true);
+            DataModule6->Oper->locate("id", plant->operation);
+            const int row = DataModule6->Oper->recNo();
+            modals.on("Form22", [&](pf::Form&) {
+                Form22->norm->first();
+                Form22->Button2->click();
+                EXPECT_EQ(column("norma"), QStringList({"120", ""}));
+                Form22->Button2->click();   // the last norm stays
+                EXPECT_EQ(column("norma"), QStringList({"120", ""}));
+                Form22->Button1->click();
+                return pf::ModalResult::None;
+            });
+            emit Form4->DBGrid1->rowDoubleClicked();
+            EXPECT_EQ(DataModule6->Oper->recNo(), row);
+            EXPECT_EQ(operRow("norma"), "1");
+            EXPECT_EQ(operRow("cena"), "10");
+
+            // Unchecked, a double click edits the operation instead.
+            Form4->CheckBox1->setChecked(false);
+            modals.on("Form10", [](pf::Form&) { return pf::ModalResult::Cancel; });
+            emit Form4->DBGrid1->rowDoubleClicked();
+            return pf::ModalResult::Cancel;
+        });
+        Form1->N4Click();
+    });
+}
+
+}   // namespace
