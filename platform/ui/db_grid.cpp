@@ -1,6 +1,5 @@
 #include "db_grid.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -260,6 +259,11 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
         }
     });
     connect(model_, &DataSetModel::cellEdited, this, &DbGrid::cellEdited);
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        keptColumn_ = currentIndex().isValid() ? currentIndex().column() : 0;
+        if (committing_)
+            resetWhileCommitting_ = true;
+    });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
         followCursor();
@@ -279,11 +283,14 @@ void DbGrid::commitEditor()
 {
     if (state() != QAbstractItemView::EditingState)
         return;
-    QWidget* editor = QApplication::focusWidget();
-    if (editor && viewport()->isAncestorOf(editor)) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+    // The cell editor is a child of the viewport.
+    const auto editors = viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* editor : editors)
+        if (editor->isVisible()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
 }
 
 void DbGrid::setDataSource(DataSource* source)
@@ -330,13 +337,48 @@ void DbGrid::followCursor()
     DataSet* ds = model_->dataSet();
     syncing_ = true;
     if (ds && ds->active() && ds->recNo() > 0) {
-        const QModelIndex index = model_->index(ds->recNo() - 1, 0);
+        const int column = currentIndex().isValid() ? currentIndex().column() : keptColumn_;
+        const QModelIndex index = model_->index(ds->recNo() - 1, qBound(0, column, model_->columnCount() - 1));
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);
     } else {
         selectionModel()->clearSelection();
     }
     syncing_ = false;
+}
+
+void DbGrid::commitData(QWidget* editor)
+{
+    committing_ = true;
+    resetWhileCommitting_ = false;
+    QTableView::commitData(editor);
+    committing_ = false;
+}
+
+void DbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (!resetWhileCommitting_) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    // The typed text was stored and the rows re-read, which dropped the
+    // editor; go on from the row the cursor followed, as Tab would.
+    resetWhileCommitting_ = false;
+    setFocus();
+    const QModelIndex at = currentIndex();
+    if (!at.isValid())
+        return;
+    QModelIndex next;
+    if (hint == QAbstractItemDelegate::EditNextItem)
+        next = at.column() + 1 < model_->columnCount() ? at.sibling(at.row(), at.column() + 1)
+                                                       : model_->index(at.row() + 1, 0);
+    else if (hint == QAbstractItemDelegate::EditPreviousItem)
+        next = at.column() > 0 ? at.sibling(at.row(), at.column() - 1)
+                               : model_->index(at.row() - 1, model_->columnCount() - 1);
+    if (next.isValid()) {
+        setCurrentIndex(next);
+        edit(next);
+    }
 }
 
 void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)

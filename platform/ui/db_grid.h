@@ -149,6 +149,8 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void bind();
@@ -159,6 +161,9 @@ private:
     QPointer<DataSource> source_;
     QMetaObject::Connection scrollConnection_, resetConnection_;
     bool syncing_ = false;
+    bool committing_ = false;
+    bool resetWhileCommitting_ = false;
+    int keptColumn_ = 0;   // the current column across a re-read
 };
 
 }   // namespace pf

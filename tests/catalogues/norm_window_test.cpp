@@ -4,6 +4,8 @@
 #include "catalogues/price_list.h"
 #include "data/data_module.h"
 
+#include <QLineEdit>
+
 namespace {
 
 class NormWindowTest : public CatalogueTest {
@@ -100,6 +102,55 @@ TEST_F(NormWindowTest, SavingShowsTheNewCountAndTheLastNormStays)
             return pf::ModalResult::Cancel;
         });
         Form1->N4Click();
+    });
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(NormWindowTest, SavingWhileACellIsTypedStoresItFirst)
+{
+    inClient([&] {
+        inNorms([&] {
+            Form22->show();
+            QModelIndex cell = Form22->DBGrid1->gridModel()->index(0, Form22->DBGrid1->columnOf("price"));
+            Form22->DBGrid1->setCurrentIndex(cell);
+            Form22->DBGrid1->edit(cell);
+            auto* editor = Form22->DBGrid1->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr);
+            editor->setText("5,5");
+            Form22->Button1->click();   // what Enter reaches, being the default button
+            EXPECT_EQ(Form22->modalResult(), pf::ModalResult::Ok);
+        });
+    });
+    EXPECT_EQ(
+        db->scalar(QString("select min(price) from accounts_dep.norm where o_id=%1").arg(plant->operation)).toDouble(),
+        5.5);
+}
+
+TEST_F(NormWindowTest, TabAfterANewNormGoesOnToItsPriceWhereverItMoved)
+{
+    inClient([&] {
+        inNorms([&] {
+            pf::DbGrid* grid = Form22->DBGrid1;
+            const QModelIndex fresh = grid->gridModel()->index(2, grid->columnOf("norma"));
+            grid->setCurrentIndex(fresh);
+            grid->edit(fresh);
+            auto* editor = grid->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr);
+            editor->setText("70");
+            // What the cell editor's delegate does on Tab.
+            emit grid->itemDelegate()->commitData(editor);
+            emit grid->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            EXPECT_EQ(column("norma"), QStringList({"70", "100", "120", ""}));
+            EXPECT_EQ(grid->currentIndex().row(), 0);
+            EXPECT_EQ(grid->currentIndex().column(), grid->columnOf("price"));
+            int open = 0;   // the price's editor; the norm's was dropped with the re-read
+            for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+                open += e != editor && e->isVisibleTo(grid) ? 1 : 0;
+            EXPECT_EQ(open, 1);
+        });
     });
 }
 
