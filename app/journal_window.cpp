@@ -392,25 +392,29 @@ void TForm1::DBGrid2DrawColumnCell(const pf::GridColumn& column, const pf::GridR
     style.foreground = (ok == QLatin1String("ok") || ok == QStringLiteral("да")) ? kGreen : kRed;
 }
 
-void TForm1::showPositionDialog()
-{
-    CurQuery = shiftQuery();
-    Form11->showModal();
-}
-
 void TForm1::Button1Click()
 {
-    showPositionDialog();
+    CurQuery = shiftQuery();
+    Form11->prepareNew(DateT->date());
+    Form11->showModal();
 }
 
 void TForm1::Button2Click()
 {
-    showPositionDialog();
+    CurQuery = shiftQuery();
+    const int row = CurQuery->recNo();
+    if (CurQuery->isEmpty())
+        return;
+    Form11->prepareFromRow(*CurQuery);
+    Form11->showModal();
+    CurQuery->setRecNo(row);
 }
 
 void TForm1::N21Click()
 {
-    showPositionDialog();
+    Form11->Tag = 3;
+    Button2Click();
+    Form11->Tag = 0;
 }
 
 void TForm1::Button3Click()

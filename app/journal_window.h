@@ -120,7 +120,6 @@ private:
     void rereadShifts();   // for the date they were opened for
     void markDayOff();
     void openWindow(pf::Form* window);
-    void showPositionDialog();   // the position dialog over the current shift
 };
 
 extern TForm1* Form1;

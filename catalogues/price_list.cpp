@@ -78,13 +78,15 @@ void TForm4::FormActivate()
     focusSearchBox();
 }
 
-std::optional<OperationPick> TForm4::pick(bool dayOff, int shift)
+std::optional<OperationPick> TForm4::pick(bool dayOff, int shift, qint64 at)
 {
     Tag = 1;
     dayOff_ = dayOff;
     shift_ = shift;
     picked_.reset();
     DataModule6->Oper->open();
+    if (at != 0)
+        DataModule6->Oper->locate(QStringLiteral("id"), at);
     preparePick({Button1, Button3});
     showModal();
     Button2->setDefault(false);
@@ -125,7 +127,8 @@ void TForm4::Button2Click()
     pick.productId = oper->fieldByName(QStringLiteral("i_id")).asLargeInt();
     pick.operationId = id;
     pick.naimen = naimen;
-    pick.price = unitPrice(oper->fieldByName(QStringLiteral("cena")).asFloat(), dayOff_, shift_);
+    pick.basePrice = oper->fieldByName(QStringLiteral("cena")).asFloat();
+    pick.price = unitPrice(pick.basePrice, dayOff_, shift_);
     pf::Query* control = DataModule6->Control;
     control->close();
     control->setSql(QStringLiteral("select marka from accounts_dep.izdel where id=") + pf::sql::number(pick.productId));

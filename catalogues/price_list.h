@@ -11,9 +11,10 @@
 struct OperationPick {
     qint64 productId = 0;
     qint64 operationId = 0;
-    int naimen = 0;     // product kind: 0 finished goods, 1 blanks
-    double price = 0;   // the lowest norm price with the day-off and shift factors
-    QString text;       // "mark; kind; product kind" for the operation box
+    int naimen = 0;         // product kind: 0 finished goods, 1 blanks
+    double price = 0;       // the lowest norm price with the day-off and shift factors
+    double basePrice = 0;   // the lowest norm price as listed
+    QString text;           // "mark; kind; product kind" for the operation box
 };
 
 // "Цены (4)": the operations with their lowest norm price, their edit
@@ -40,8 +41,9 @@ public:
     void FormActivate();
 
     // Opens the list as the operation picker of the shift position dialog;
-    // the day-off mark and the shift of the journal window set the price.
-    std::optional<OperationPick> pick(bool dayOff, int shift);
+    // the day-off mark and the shift of the journal window set the price. The
+    // list starts on the operation `at` when it is listed, else on the first.
+    std::optional<OperationPick> pick(bool dayOff, int shift, qint64 at = 0);
     const std::optional<OperationPick>& picked() const { return picked_; }
 
     // The unit price of a position: ×2 on a day off, then ×1.2 in shift 3 or

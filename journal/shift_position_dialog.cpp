@@ -1,9 +1,573 @@
 #include "shift_position_dialog.h"
 
+#include "app/journal_window.h"
+#include "catalogues/price_list.h"
+#include "catalogues/worker_list.h"
+#include "data/data_module.h"
+#include "timesheets/day_cell_upkeep.h"
+
+#include "platform/db/connection.h"
+#include "platform/sql/sql_text.h"
+#include "platform/ui/application.h"
+#include "platform/ui/handler.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
 TForm11* Form11 = nullptr;
+
+using pf::sql::number;
+
+namespace {
+
+QString productKindText(int naimen)
+{
+    return naimen == 0 ? QStringLiteral("Готовая продукция") : QStringLiteral("Заготовки");
+}
+
+QLineEdit* readOnly(QWidget* parent, const char* name)
+{
+    QLineEdit* e = pf::ui::lineEdit(parent, name);
+    e->setReadOnly(true);
+    return e;
+}
+
+}   // namespace
 
 TForm11::TForm11(QWidget* parent) : pf::Form(parent)
 {
     setObjectName(QStringLiteral("Form11"));
-    setCaption(QStringLiteral("Позиция"));
+    setCaption(QStringLiteral("Заведение новой позиции (11)"));
+
+    auto* layout = new QVBoxLayout(this);
+    GroupBox1 = new QGroupBox(QStringLiteral("Закрыто мастером"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* grid = new QGridLayout(GroupBox1);
+
+    Edit1 = readOnly(GroupBox1, "Edit1");
+    Edit1->setMinimumWidth(260);
+    Button3 = pf::ui::button(GroupBox1, "Button3", QStringLiteral("..."));
+    Button3->setAccessibleName(QStringLiteral("Выбрать работника"));
+    Edit2 = readOnly(GroupBox1, "Edit2");
+    Button4 = pf::ui::button(GroupBox1, "Button4", QStringLiteral("..."));
+    Button4->setAccessibleName(QStringLiteral("Выбрать операцию"));
+    for (QPushButton* b : {Button3, Button4})
+        b->setFixedWidth(32);
+    Edit3 = pf::ui::lineEdit(GroupBox1, "Edit3");
+    Edit4 = pf::ui::lineEdit(GroupBox1, "Edit4");
+    Edit6 = pf::ui::lineEdit(GroupBox1, "Edit6");
+    Edit5 = pf::ui::lineEdit(GroupBox1, "Edit5");
+    for (QLineEdit* e : {Edit3, Edit4, Edit5, Edit6})
+        pf::ui::digitsOnly(e);
+    DTimeP = new QDateEdit(pf::Application::today(), GroupBox1);
+    DTimeP->setObjectName(QStringLiteral("DTimeP"));
+    DTimeP->setCalendarPopup(true);
+    DTimeP->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    Edit8 = readOnly(GroupBox1, "Edit8");
+    Edit7 = readOnly(GroupBox1, "Edit7");
+    Edit9 = readOnly(GroupBox1, "Edit9");
+
+    grid->addWidget(pf::ui::label(GroupBox1, "Label1", QStringLiteral("ФИО"), Edit1), 0, 0);
+    grid->addWidget(Edit1, 0, 1, 1, 4);
+    grid->addWidget(Button3, 0, 5);
+    grid->addWidget(pf::ui::label(GroupBox1, "Label2", QStringLiteral("Операция"), Edit2), 1, 0);
+    grid->addWidget(Edit2, 1, 1, 1, 4);
+    grid->addWidget(Button4, 1, 5);
+    grid->addWidget(pf::ui::label(GroupBox1, "Label3", QStringLiteral("Кол-во"), Edit3), 2, 0);
+    grid->addWidget(Edit3, 2, 1);
+    grid->addWidget(pf::ui::label(GroupBox1, "Label4", QStringLiteral("Брак"), Edit4), 2, 2);
+    grid->addWidget(Edit4, 2, 3);
+    grid->addWidget(pf::ui::label(GroupBox1, "Label5", QStringLiteral("Время"), Edit6), 3, 0);
+    grid->addWidget(Edit6, 3, 1);
+    Label6 = pf::ui::label(GroupBox1, "Label6", QStringLiteral("Цвет"), Edit5);
+    grid->addWidget(Label6, 3, 2);
+    grid->addWidget(Edit5, 3, 3);
+    grid->addWidget(pf::ui::label(GroupBox1, "Label7", QStringLiteral("Дата"), DTimeP), 4, 0);
+    grid->addWidget(DTimeP, 4, 1);
+    grid->addWidget(pf::ui::label(GroupBox1, "Label8", QStringLiteral("Цена база"), Edit8), 5, 0);
+    grid->addWidget(Edit8, 5, 1);
+    grid->addWidget(pf::ui::label(GroupBox1, "Label9", QStringLiteral("Цена итог"), Edit7), 5, 2);
+    grid->addWidget(Edit7, 5, 3);
+    grid->addWidget(pf::ui::label(GroupBox1, "Label10", QStringLiteral("Сумма"), Edit9), 5, 4);
+    grid->addWidget(Edit9, 5, 5);
+    layout->addWidget(GroupBox1);
+
+    Button1 = pf::ui::button(this, "Button1", QStringLiteral("Запись"));
+    Button8 = pf::ui::button(this, "Button8", QStringLiteral("Новый"));
+    Button2 = pf::ui::button(this, "Button2", QStringLiteral("Выход"));
+    auto* bar = new QHBoxLayout();
+    bar->addWidget(Button1);
+    bar->addWidget(Button8);
+    bar->addStretch();
+    bar->addWidget(Button2);
+    layout->addLayout(bar);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Подсобные рабочие"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    layout->addWidget(CheckBox1);
+    person = new pf::Query(this);
+    person->setObjectName(QStringLiteral("person"));
+    person->setConnection(DataModule6->ADO_DB);
+    person->setSql(QStringLiteral(
+        "select pt.id as pt_id, pt.f_time, pt.f_time*pt.f_count as f_count,  p.* from accounts_dep.person p, "
+        "accounts_dep.person_temp pt where p.id=pt.id_person and pt.id_smena =:s_id"));
+    person->paramByName(QStringLiteral("s_id")).setInteger(0);
+    DataSource1 = new pf::DataSource(person, this);
+    DBGrid1 = new pf::DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(QStringLiteral("Подсобные рабочие"));
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    DBGrid1->setColumns({{QStringLiteral("fio"), QStringLiteral("ФИО"), 200},
+                         {QStringLiteral("s_staffpos_hl"), QStringLiteral("Должность"), 150},
+                         {QStringLiteral("f_time"), QStringLiteral("Время (ч.)"), 80, right},
+                         {QStringLiteral("f_count"), QStringLiteral("Сумма (р.)"), 90, right}});
+    DBGrid1->setDataSource(DataSource1);
+    DBGrid1->setMinimumHeight(140);
+    layout->addWidget(DBGrid1, 1);
+    Button5 = pf::ui::button(this, "Button5", QStringLiteral("Добавить"));
+    Button7 = pf::ui::button(this, "Button7", QStringLiteral("Удалить"));
+    Button6 = pf::ui::button(this, "Button6", QStringLiteral("Сохранить"));
+    auto* panel = new QHBoxLayout();
+    panel->addWidget(Button5);
+    panel->addWidget(Button7);
+    panel->addStretch();
+    panel->addWidget(Button6);
+    layout->addLayout(panel);
+
+    ins_smena = new pf::Query(this);
+    ins_smena->setObjectName(QStringLiteral("ins_smena"));
+    ins_smena->setConnection(DataModule6->ADO_DB);
+    SmenaIU = new pf::Command(this);
+    SmenaIU->setObjectName(QStringLiteral("SmenaIU"));
+    SmenaIU->setConnection(DataModule6->ADO_DB);
+    ins_person = new pf::Command(this);
+    ins_person->setObjectName(QStringLiteral("ins_person"));
+    ins_person->setConnection(DataModule6->ADO_DB);
+
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+    setButtonResult(Button2, pf::ModalResult::Cancel);
+    makeDialogFrame();
+
+    pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    pf::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    pf::on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    pf::on(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
+    pf::on(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    pf::on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    pf::on(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    pf::on(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3),
+                       static_cast<QWidget*>(Edit6), static_cast<QWidget*>(CheckBox1)})
+        w->installEventFilter(this);
+}
+
+bool TForm11::isPainting(const QString& operationText)
+{
+    return operationText.toUpper().contains(QStringLiteral("КРАСКА"));
+}
+
+double TForm11::roundHalfEven(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::nearbyint(value * scale) / scale;   // the default rounding mode sends halves to even
+}
+
+bool TForm11::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && (watched == Edit1 || watched == Edit2)) {
+        // A click on the read-only box opens its picker, as "..." does.
+        QWidget* box = static_cast<QWidget*>(watched);
+        if (box->isEnabled())
+            pf::guarded([&] { watched == Edit1 ? Button3Click() : Button4Click(); });
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut && (watched == Edit3 || watched == Edit6))
+        pf::guarded([this] { Edit6Exit(); });
+    if (watched == CheckBox1 && !CheckBox1->isChecked()) {
+        const bool press = event->type() == QEvent::MouseButtonPress ||
+            (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
+        if (press) {
+            bool allowed = true;
+            pf::guarded([&] { allowed = CheckBox1MouseDown(); });
+            return !allowed;
+        }
+    }
+    return pf::Form::eventFilter(watched, event);
+}
+
+void TForm11::showEvent(QShowEvent* event)
+{
+    freshlyShown_ = true;
+    pf::Form::showEvent(event);
+}
+
+void TForm11::hideEvent(QHideEvent* event)
+{
+    pf::Form::hideEvent(event);
+    pf::guarded([this] { FormClose(); });
+}
+
+// The dialog's own set-up runs when it opens, not again when a picker it
+// opened closes: that would lock the auxiliary panel while it is in use.
+void TForm11::formActivate()
+{
+    if (!freshlyShown_)
+        return;
+    freshlyShown_ = false;
+    FormActivate();
+}
+
+void TForm11::setEntryEnabled(bool enabled)
+{
+    for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3),
+                       static_cast<QWidget*>(Edit4), static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Edit6),
+                       static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Edit8), static_cast<QWidget*>(Edit9),
+                       static_cast<QWidget*>(DTimeP), static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button3),
+                       static_cast<QWidget*>(Button4)})
+        w->setEnabled(enabled);
+}
+
+void TForm11::setPanelEnabled(bool enabled)
+{
+    for (QWidget* w : {static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(Button5),
+                       static_cast<QWidget*>(Button6), static_cast<QWidget*>(Button7)})
+        w->setEnabled(enabled);
+}
+
+void TForm11::FormActivate()
+{
+    setEntryEnabled(true);
+    setPanelEnabled(false);
+    CheckBox1->setChecked(false);
+    Button3->setFocus();
+}
+
+void TForm11::FormClose()
+{
+    DataModule6->DelSmena->setCommandText(QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id_smena=") +
+                                          number(SavedId));
+    DataModule6->DelSmena->execute();
+}
+
+void TForm11::showColour(bool painting, const QString& colour)
+{
+    Edit5->setEnabled(painting);
+    Label6->setEnabled(painting);
+    Edit5->setText(painting ? colour : QString());
+}
+
+void TForm11::clearEntry()
+{
+    Edit1->clear();
+    Edit2->clear();
+    Edit3->clear();
+    Edit5->clear();
+    Edit4->setText(QStringLiteral("0"));
+    Edit6->setText(QStringLiteral("0"));
+    for (QLineEdit* e : {Edit7, Edit8, Edit9})
+        e->clear();
+    person->close();
+    setCaption(QStringLiteral("Заведение новой позиции (11)"));
+    Tag = 1;
+}
+
+void TForm11::prepareNew(const QDate& date)
+{
+    DTimeP->setDate(date);
+    clearEntry();
+    SavedId = 0;
+}
+
+void TForm11::prepareFromRow(pf::Query& row)
+{
+    setCaption(QStringLiteral("Изменение данных о позиции (11)"));
+    if (Tag != 3)
+        Tag = 2;
+    UnitPrice = row.fieldByName(QStringLiteral("cena")).asFloat();
+    Edit7->setText(number(roundHalfEven(UnitPrice, 4)));
+    Edit9->setText(number(roundHalfEven(row.fieldByName(QStringLiteral("kol_vo")).asFloat() * UnitPrice, 4)));
+    DTimeP->setDate(row.fieldByName(QStringLiteral("data")).asDate());
+    Edit1->setText(row.fieldByName(QStringLiteral("fio")).asString().trimmed());
+    const QString vid = row.fieldByName(QStringLiteral("vid")).asString().trimmed();
+    Edit2->setText(row.fieldByName(QStringLiteral("marka")).asString().trimmed() + QStringLiteral("; ") + vid +
+                   QStringLiteral("; ") + productKindText(row.fieldByName(QStringLiteral("naimen")).asInteger()));
+    Edit3->setText(row.fieldByName(QStringLiteral("kol_vo")).asString().trimmed());
+    Edit4->setText(row.fieldByName(QStringLiteral("brak")).asString().trimmed());
+    WorkerId = row.fieldByName(QStringLiteral("w_id")).asLargeInt();
+    ProductId = row.fieldByName(QStringLiteral("i_id")).asLargeInt();
+    OperationId = row.fieldByName(QStringLiteral("o_id")).asLargeInt();
+    ProductKind = row.fieldByName(QStringLiteral("naimen")).asInteger();
+    Edit6->setText(row.fieldByName(QStringLiteral("time")).asString());
+    showColour(isPainting(vid), row.fieldByName(QStringLiteral("color")).asString().trimmed());
+}
+
+void TForm11::Button3Click()
+{
+    if (const std::optional<WorkerPick> pick = Form5->pick(1)) {
+        Edit1->setText(pick->fio);
+        WorkerId = pick->id;
+    }
+}
+
+void TForm11::Button4Click()
+{
+    // A new position starts at the first operation, a changed one at its own.
+    const qint64 at = Tag == 1 ? 0 : Form1->CurQuery->fieldByName(QStringLiteral("o_id")).asLargeInt();
+    if (const std::optional<OperationPick> pick = Form4->pick(Form1->CBox1->isChecked(), Form1->CurSmena, at)) {
+        ProductId = pick->productId;
+        OperationId = pick->operationId;
+        ProductKind = pick->naimen;
+        UnitPrice = pick->price;
+        BasePrice = pick->basePrice;
+        Edit2->setText(pick->text);
+    }
+    DataModule6->Oper->setFiltered(false);
+    showColour(isPainting(Edit2->text()), Edit5->text());
+    Edit6Exit();
+}
+
+void TForm11::Edit6Exit()
+{
+    if (Edit6->text().isEmpty())
+        Edit6->setText(QStringLiteral("0"));
+    if (Edit3->text().isEmpty())
+        Edit3->setText(QStringLiteral("0"));
+    Edit7->setText(number(roundHalfEven(UnitPrice, 4)));
+    Edit8->setText(number(roundHalfEven(BasePrice, 4)));
+    Edit9->setText(number(roundHalfEven(Edit3->text().trimmed().toDouble() * UnitPrice, 4)));
+}
+
+void TForm11::Button1Click()
+{
+    const bool painting = isPainting(Edit2->text());
+    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty() || Edit3->text().trimmed().isEmpty() ||
+        Edit4->text().trimmed().isEmpty() || (painting && Edit5->text().trimmed().isEmpty()) ||
+        Edit6->text().trimmed().isEmpty()) {
+        pf::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    bool ok[4] = {true, true, true, true};
+    const qint64 qty = Edit3->text().trimmed().toLongLong(&ok[0]);
+    const qint64 brak = Edit4->text().trimmed().toLongLong(&ok[1]);
+    const qint64 hours = Edit6->text().trimmed().toLongLong(&ok[2]);
+    Colour = Edit5->text().trimmed().isEmpty() ? 0 : Edit5->text().trimmed().toInt(&ok[3]);
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3]) {
+        pf::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    if (brak > qty) {
+        pf::showError(QStringLiteral("Брак не может быть больше количества!"));
+        return;
+    }
+    const QString W = number(WorkerId), O = number(OperationId), I = number(ProductId);
+    const QString PRICE = number(roundHalfEven(UnitPrice, 4));
+    const QString DATE = pf::sql::dateText(DTimeP->date());
+    const QString TODAY = pf::sql::dateText(pf::Application::today());
+    const int shift = Form1->CurSmena;
+    const QString S = number(qint64(shift));
+    const QString COLOUR = number(qint64(Colour));
+    pf::Query* journal = DataModule6->shiftQuery(shift);
+    const QString same = QStringLiteral("select count(id) as cnt from accounts_dep.SMENA where w_id=") + W +
+        QStringLiteral(" and o_id=") + O + QStringLiteral(" and i_id=") + I + QStringLiteral(" and data=to_date('") +
+        DATE + QStringLiteral("', 'DD.MM.YYYY') and smena=") + S;
+    const QString duplicate = QStringLiteral("Позиция с такими параметрами уже заведена!");
+
+    pf::Transaction transaction(*DataModule6->ADO_DB);   // the position and its timesheet cells hold together
+    if (Tag == 1 || Tag == 3) {
+        if (DataModule6->CheckCount(same + QStringLiteral(" and color=") + COLOUR, duplicate))
+            return;
+        ins_smena->close();
+        ins_smena->setSql(
+            QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, "
+                           "time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) "
+                           "values(") +
+            W + QStringLiteral(", ") + I + QStringLiteral(", ") + O + QStringLiteral(", ") + PRICE +
+            QStringLiteral(",") + number(qty) + QStringLiteral(", ") + number(brak) + QStringLiteral(", to_date('") +
+            DATE + QStringLiteral("', 'DD.MM.YYYY HH24:MI:SS'), ") + S + QStringLiteral(", ") + COLOUR +
+            QStringLiteral(", ") + number(hours) + QStringLiteral(", ") + pf::sql::quote(TODAY) + QStringLiteral(", ") +
+            pf::sql::quote(QStringLiteral("no")) + QStringLiteral(", 0, 0, 0, 0, 0, 0) returning id as cur_id"));
+        ins_smena->open();
+        SavedId = ins_smena->fieldByName(QStringLiteral("cur_id")).asLargeInt();
+        ins_smena->close();
+    } else {
+        const qint64 id = journal->fieldByName(QStringLiteral("id")).asLargeInt();
+        const QString ID = number(id);
+        if (DataModule6->CheckCount(same + QStringLiteral(" and id<>") + ID + QStringLiteral(" and color=") + COLOUR,
+                                    duplicate))
+            return;
+        // The cell the position leaves, when it moves to another worker, date or shift.
+        const upkeep::ShiftCell left{journal->fieldByName(QStringLiteral("w_id")).asLargeInt(),
+                                     journal->fieldByName(QStringLiteral("smena")).asInteger(),
+                                     journal->fieldByName(QStringLiteral("data")).asDate()};
+        SmenaIU->setCommandText(
+            QStringLiteral("update accounts_dep.SMENA set w_id=") + W + QStringLiteral(", i_id=") + I +
+            QStringLiteral(", o_id=") + O + QStringLiteral(", cena=") + PRICE + QStringLiteral(", kol_vo=") +
+            number(qty) + QStringLiteral(", brak=") + number(brak) + QStringLiteral(", data=to_date('") + DATE +
+            QStringLiteral("', 'DD.MM.YYYY'), smena=") + S + QStringLiteral(", color=") + COLOUR +
+            QStringLiteral(", time=") + number(hours) + QStringLiteral(", vvod=") + pf::sql::quote(TODAY) +
+            QStringLiteral(
+                ", prize=0, id_doc=0, id_doc_item=0, f_gds_qty_use=0, id_gds_use=0, id_cons_use=0 where id=") +
+            ID);
+        SmenaIU->execute();
+        SavedId = id;
+        if (left.worker != WorkerId || left.shift != shift || left.date != DTimeP->date())
+            upkeep::afterDelete(*DataModule6, left);
+    }
+    for (pf::Query* q : {DataModule6->H_Tabel_1, DataModule6->H_Tabel_2, DataModule6->H_Tabel_3})
+        q->close();
+    upkeep::afterSave(*DataModule6, upkeep::ShiftCell{WorkerId, shift, DTimeP->date()});
+    transaction.commit();
+
+    const int row = journal->recNo();
+    journal->close();
+    journal->open();
+    if (!journal->isEmpty() && row >= 1)
+        journal->setRecNo(row);
+
+    setEntryEnabled(false);   // Enter now saves nothing more
+    reopenPerson();
+    DBGrid1->setEnabled(true);
+    CheckBox1->setEnabled(true);
+}
+
+void TForm11::reopenPerson()
+{
+    person->close();
+    person->paramByName(QStringLiteral("s_id")).setInteger(SavedId);
+    person->open();
+}
+
+void TForm11::dropScratchRows()
+{
+    FormClose();
+}
+
+void TForm11::Button8Click()
+{
+    if (person->active() && !person->isEmpty()) {
+        if (pf::messageBox(QStringLiteral("Данные о подсобных рабочих не сохранены. Сохранить?"),
+                           QStringLiteral("Удаление"), pf::MsgIcon::Warning,
+                           pf::MsgButtons::YesNo) == pf::MsgResult::Yes) {
+            Button6Tag = 1;
+            Button6Click();
+        } else {
+            dropScratchRows();
+        }
+    }
+    clearEntry();
+    WorkerId = OperationId = ProductId = 0;
+    ProductKind = 0;
+    SavedId = 0;
+    Colour = 0;
+    UnitPrice = BasePrice = 0;
+    setEntryEnabled(true);
+    setPanelEnabled(false);
+    CheckBox1->setChecked(false);
+}
+
+bool TForm11::CheckBox1MouseDown()
+{
+    const double hours =
+        DataModule6->FixDelim(Edit6->text().trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    if (hours > 0)
+        return true;
+    if (CheckBox1->isChecked())
+        CheckBox1->setChecked(false);
+    pf::showError(QStringLiteral("Время должно быть больше 0"));
+    return false;
+}
+
+void TForm11::CheckBox1Click()
+{
+    const bool on = CheckBox1->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button6), static_cast<QWidget*>(Button7),
+                       static_cast<QWidget*>(DBGrid1)})
+        w->setEnabled(on);
+}
+
+void TForm11::Button5Click()
+{
+    const std::optional<WorkerPick> pick = Form5->pick(11);
+    if (!pick)
+        return;
+    const double qty = Edit3->text().trimmed().toDouble();
+    const double brak = Edit4->text().trimmed().toDouble();
+    const double hours = Edit6->text().trimmed().toDouble();
+    if (hours <= 0) {
+        pf::showError(QStringLiteral("Время должно быть больше 0"));
+        return;
+    }
+    const double rate = roundHalfEven(UnitPrice * 0.7 * (qty - brak) / hours, 2);
+    ins_person->setCommandText(
+        QStringLiteral("insert into accounts_dep.person_temp(id_smena, id_person, f_count, f_time, type) values(") +
+        number(SavedId) + QStringLiteral(",") + number(pick->id) + QStringLiteral(", ") + number(rate) +
+        QStringLiteral(", ") + number(pick->hours) + QStringLiteral(",1)"));
+    ins_person->execute();
+    reopenPerson();
+}
+
+void TForm11::Button7Click()
+{
+    if (!person->active() || person->isEmpty())
+        return;
+    if (pf::messageBox(QStringLiteral("Удалить позицию из списка?"), QStringLiteral("Удаление"), pf::MsgIcon::Question,
+                       pf::MsgButtons::YesNo) != pf::MsgResult::Yes)
+        return;
+    SmenaIU->setCommandText(QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id=") +
+                            number(person->fieldByName(QStringLiteral("pt_id")).asLargeInt()));
+    SmenaIU->execute();
+    reopenPerson();
+}
+
+void TForm11::Button6Click()
+{
+    if (person->active() && !person->isEmpty()) {
+        const int shift = Form1->CurSmena;
+        const QString DATE = pf::sql::dateText(DTimeP->date());
+        // Every helper's journal row, its timesheet cell and the scratch row's
+        // removal hold together: all are paid, or none.
+        pf::Transaction transaction(*DataModule6->ADO_DB);
+        for (person->first(); !person->eof(); person->next()) {
+            const qint64 helper = person->fieldByName(QStringLiteral("id")).asLargeInt();
+            SmenaIU->setCommandText(
+                QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, "
+                               "color, time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
+                               "id_cons_use) values(") +
+                number(helper) + QStringLiteral(", ") + number(ProductId) + QStringLiteral(", 7779, ") +
+                number(person->fieldByName(QStringLiteral("f_count")).asFloat()) + QStringLiteral(",1,0, to_date('") +
+                DATE + QStringLiteral("', 'DD.MM.YYYY HH24:MI:SS'), ") + number(qint64(shift)) + QStringLiteral(", ") +
+                number(qint64(Colour)) + QStringLiteral(", ") +
+                number(person->fieldByName(QStringLiteral("f_time")).asFloat()) +
+                QStringLiteral(", Now(), 'no', 0, 0, 0, 0, 0, 0)"));
+            SmenaIU->execute();
+            SmenaIU->setCommandText(QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id=") +
+                                    number(person->fieldByName(QStringLiteral("pt_id")).asLargeInt()));
+            SmenaIU->execute();
+            upkeep::afterSave(*DataModule6, upkeep::ShiftCell{helper, shift, DTimeP->date()});
+        }
+        transaction.commit();
+        setEntryEnabled(true);
+        person->close();
+        setPanelEnabled(false);
+        CheckBox1->setChecked(false);
+        pf::Query* journal = Form1->CurQuery;
+        const int row = journal->recNo();
+        journal->close();
+        journal->open();
+        if (!journal->isEmpty() && row >= 1)
+            journal->setRecNo(row);
+    }
+    if (Button6Tag != 0) {
+        Button6Tag = 0;
+        return;
+    }
+    setModalResult(pf::ModalResult::Ok);
 }

@@ -1,12 +1,102 @@
 #pragma once
 
+#include "platform/db/query.h"
+#include "platform/ui/db_grid.h"
 #include "platform/ui/form.h"
 
-// Enters, changes or copies one position of the shift journal.
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// "Заведение новой позиции (11)" / "Изменение данных о позиции (11)": one
+// position of the shift journal, new (mode 1), changed (2) or copied (3), in
+// the journal window's shift; after a save, the auxiliary workers who helped.
 class TForm11 : public pf::Form {
     Q_OBJECT
 public:
     explicit TForm11(QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox1;   // "Закрыто мастером"
+    QLineEdit* Edit1;       // "ФИО", filled by the worker picker
+    QPushButton* Button3;   // "..." worker picker
+    QLineEdit* Edit2;       // "Операция": mark; kind; product kind
+    QPushButton* Button4;   // "..." operation picker
+    QLineEdit* Edit3;       // "Кол-во"
+    QLineEdit* Edit6;       // "Время"
+    QLabel* Label6;         // "Цвет"
+    QLineEdit* Edit5;       // colour, painting operations only
+    QDateEdit* DTimeP;      // "Дата"
+    QLineEdit* Edit4;       // "Брак"
+    QLineEdit* Edit8;       // "Цена база"
+    QLineEdit* Edit7;       // "Цена итог"
+    QLineEdit* Edit9;       // "Сумма"
+    QPushButton* Button1;   // "Запись"
+    QPushButton* Button8;   // "Новый"
+    QPushButton* Button2;   // "Выход"
+
+    // Auxiliary workers of the saved position.
+    QCheckBox* CheckBox1;   // "Подсобные рабочие"
+    pf::DbGrid* DBGrid1;
+    pf::DataSource* DataSource1;
+    QPushButton* Button5;   // "Добавить"
+    QPushButton* Button7;   // "Удалить"
+    QPushButton* Button6;   // "Сохранить"
+    int Button6Tag = 0;     // 1: the save was asked for by "Новый", the dialog stays
+
+    pf::Query* ins_smena;   // the insert that returns the new position's id
+    pf::Command* SmenaIU;   // updates and the auxiliary workers' journal rows
+    pf::Query* person;      // scratch rows of the saved position's auxiliary workers
+    pf::Command* ins_person;
+
+    qint64 WorkerId = 0;
+    qint64 OperationId = 0;
+    qint64 ProductId = 0;
+    int ProductKind = 0;
+    double UnitPrice = 0;
+    double BasePrice = 0;   // the picked operation's lowest norm price
+    int Colour = 0;
+    qint64 SavedId = 0;   // the position saved last; 0 before
+
+    // Opening steps of the journal window's commands.
+    void prepareNew(const QDate& date);
+    // "Изменить" (and "Копия" in mode 3): the current row of the shift query.
+    void prepareFromRow(pf::Query& row);
+
+    void FormActivate();
+    void FormClose();
+    void Button1Click();
+    void Button3Click();
+    void Button4Click();
+    void Button8Click();
+    void Edit6Exit();
+    bool CheckBox1MouseDown();   // false when the box may not be checked
+    void CheckBox1Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+
+    // An operation text naming a painting operation.
+    static bool isPainting(const QString& operationText);
+    // A number rounded to `decimals`, halves to even.
+    static double roundHalfEven(double value, int decimals);
+
+protected:
+    void formActivate() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void clearEntry();
+    void setEntryEnabled(bool enabled);
+    void setPanelEnabled(bool enabled);
+    void showColour(bool painting, const QString& colour = {});
+    void reopenPerson();
+    void dropScratchRows();
+    bool freshlyShown_ = false;
 };
 
 extern TForm11* Form11;
