@@ -1,0 +1,346 @@
+#include "kit/journal_fixture.h"
+
+#include "app/journal_window.h"
+#include "build_constants.h"
+#include "catalogues/price_list.h"
+#include "catalogues/worker_list.h"
+#include "data/data_module.h"
+#include "journal/hours_dialog.h"
+#include "journal/shift_position_dialog.h"
+#include "platform/sql/sql_text.h"
+#include "platform/ui/application.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace {
+
+const QDate kMonday(2024, 6, 3);
+
+class ShiftPositionTest : public kit::ClientTest {
+protected:
+    void SetUp() override
+    {
+        kit::ClientTest::SetUp();
+        plant = std::make_unique<JournalFixture>(*db);
+    }
+    void inJournal(std::function<void()> body)
+    {
+        pf::Application::setToday(kMonday);
+        startClient();
+        bool ran = false;
+        login(build::kWordFullLong, [&] {
+            ran = true;
+            body();
+        });
+        ASSERT_TRUE(ran);
+    }
+    // Runs `inDialog` inside the position dialog opened by a journal command.
+    void inDialog(QAction* command, std::function<void()> inDialog)
+    {
+        modals.on("Form11", [inDialog](pf::Form&) {
+            inDialog();
+            return pf::ModalResult::None;
+        });
+        command->trigger();
+    }
+    void inDialog(QPushButton* command, std::function<void()> inDialog)
+    {
+        modals.on("Form11", [inDialog](pf::Form&) {
+            inDialog();
+            return pf::ModalResult::None;
+        });
+        command->click();
+    }
+    void pickWorker(const QString& fio)
+    {
+        modals.on("Form5", [fio](pf::Form&) {
+            EXPECT_TRUE(DataModule6->Workers->locate("fio", fio));
+            Form5->Button2->click();
+            return pf::ModalResult::None;
+        });
+        Form11->Button3->click();
+    }
+    void pickOperation(int operation)
+    {
+        modals.on("Form4", [operation](pf::Form&) {
+            EXPECT_TRUE(DataModule6->Oper->locate("id", operation));
+            Form4->Button2->click();
+            return pf::ModalResult::None;
+        });
+        Form11->Button4->click();
+    }
+    void addHelper(const QString& fio, const QString& hours)
+    {
+        modals.on("Form5", [fio, hours, this](pf::Form&) {
+            EXPECT_TRUE(DataModule6->Workers->locate("fio", fio));
+            modals.on("Form132", [hours](pf::Form&) {
+                Form132->Edit1->setText(hours);
+                Form132->Button1->click();
+                return pf::ModalResult::None;
+            });
+            Form5->Button2->click();
+            return pf::ModalResult::None;
+        });
+        Form11->Button5->click();
+    }
+    int position(double price, int quantity, int defects, int hours, int worker = -1)
+    {
+        return db
+            ->scalar(QString("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, time, "
+                             "ok) values (%1, %2, %3, %4, %5, %6, '2024-06-03', 1, %7, 'no') returning id")
+                         .arg(worker < 0 ? plant->ivanov : worker)
+                         .arg(plant->product)
+                         .arg(plant->operation)
+                         .arg(pf::sql::number(price))
+                         .arg(quantity)
+                         .arg(defects)
+                         .arg(hours))
+            .toInt();
+    }
+    QVariant cell(int worker, int shift = 1)
+    {
+        return db->scalar(QString("select d3 from accounts_dep.h_tabel where w_id=%1 and smena=%2 and month=6 and "
+                                  "year=2024")
+                              .arg(worker)
+                              .arg(shift));
+    }
+
+    std::unique_ptr<JournalFixture> plant;
+};
+
+TEST_F(ShiftPositionTest, NewPositionTakesTheFactoredPriceAndItsHoursReachTheTimesheet)
+{
+    inJournal([&] {
+        Form1->CBox1->setChecked(true);
+        Form1->RadioButton4->setChecked(true);
+        inDialog(Form1->Button1, [&] {
+            EXPECT_EQ(Form11->caption(), "Заведение новой позиции (11)");
+            EXPECT_EQ(Form11->DTimeP->date(), kMonday);
+            EXPECT_EQ(Form11->Edit4->text(), "0");
+            EXPECT_EQ(Form11->Edit6->text(), "0");
+            EXPECT_FALSE(Form11->CheckBox1->isEnabled());
+            pickWorker("Иванов И.И.");
+            pickOperation(plant->operation);
+            EXPECT_EQ(Form11->Edit1->text(), "Иванов И.И.");
+            EXPECT_EQ(Form11->Edit2->text(), "КС-12; Формовка; Готовая продукция");
+            EXPECT_FALSE(Form11->Edit5->isEnabled());
+            Form11->Edit3->setText("10");
+            Form11->Edit4->setText("2");
+            Form11->Edit6->setText("8");
+            Form11->Edit6Exit();
+            EXPECT_EQ(Form11->Edit8->text(), "10");   // lowest norm
+            EXPECT_EQ(Form11->Edit7->text(), "30");   // day off in overtime
+            EXPECT_EQ(Form11->Edit9->text(), "300");
+            Form11->Button1->click();
+            EXPECT_FALSE(Form11->Button1->isEnabled());   // Enter saves nothing more
+            EXPECT_FALSE(Form11->Edit1->isEnabled());
+            EXPECT_TRUE(Form11->CheckBox1->isEnabled());
+            Form11->Button1->click();
+            Form11->Button2->click();
+        });
+        EXPECT_EQ(DataModule6->Smena4->recordCount(), 1);
+    });
+    EXPECT_EQ(db->count("accounts_dep.smena"), 1);
+    EXPECT_EQ(db->scalar("select cena::text || '/' || kol_vo || '/' || brak || '/' || time || '/' || smena || '/' || "
+                         "color || '/' || ok from accounts_dep.smena")
+                  .toString(),
+              "30/10/2/8/4/0/no");
+    EXPECT_EQ(cell(plant->ivanov, 4).toInt(), 8);
+}
+
+TEST_F(ShiftPositionTest, RefusesEmptyFieldsDefectsAboveQuantityAndCopies)
+{
+    position(12.5, 10, 0, 8);
+    inJournal([&] {
+        inDialog(Form1->Button1, [&] {
+            messages.expect("Все поля должны быть заполнены!", "Ошибка", pf::MsgIcon::Error);
+            Form11->Button1->click();
+            pickWorker("Петрова А.С.");
+            pickOperation(plant->operation);
+            Form11->Edit3->setText("3");
+            Form11->Edit4->setText("4");
+            messages.expect("Брак не может быть больше количества!", "Ошибка", pf::MsgIcon::Error);
+            Form11->Button1->click();
+            EXPECT_TRUE(Form11->Button1->isEnabled());
+            Form11->Button2->click();
+        });
+        inDialog(Form1->N21, [&] {
+            EXPECT_EQ(Form11->Tag, 3);
+            EXPECT_EQ(Form11->caption(), "Изменение данных о позиции (11)");
+            messages.expect("Позиция с такими параметрами уже заведена!", "Ошибка", pf::MsgIcon::Error);
+            Form11->Button1->click();
+            Form11->Button2->click();
+        });
+        EXPECT_EQ(Form11->Tag, 0);
+        inDialog(Form1->Button2, [&] {
+            EXPECT_EQ(Form11->Edit3->text(), "10");
+            Form11->Button1->click();   // unchanged: its own row is no duplicate
+            EXPECT_FALSE(Form11->Button1->isEnabled());
+            Form11->Button2->click();
+        });
+    });
+    EXPECT_EQ(db->count("accounts_dep.smena"), 1);
+}
+
+TEST_F(ShiftPositionTest, MovingAPositionToAnotherWorkerFixesBothCells)
+{
+    position(12.5, 10, 0, 8);
+    db->exec(QString("insert into accounts_dep.h_tabel(w_id, month, year, smena, d3) values (%1, 6, 2024, 1, 8)")
+                 .arg(plant->ivanov));
+    inJournal([&] {
+        inDialog(Form1->Button2, [&] {
+            pickWorker("Петрова А.С.");
+            Form11->Button1->click();
+            Form11->Button2->click();
+        });
+    });
+    EXPECT_EQ(cell(plant->ivanov).toInt(), 0);
+    EXPECT_EQ(cell(plant->petrova).toInt(), 8);
+}
+
+TEST_F(ShiftPositionTest, ColourBelongsToPaintingOperationsOnly)
+{
+    const int painting = db->scalar("insert into accounts_dep.vid_oper(vid) values ('Покраска') returning id").toInt();
+    const int paint = db->scalar(QString("insert into accounts_dep.oper(vid, naimen, i_id) values (%1, 0, %2) "
+                                         "returning id")
+                                     .arg(painting)
+                                     .arg(plant->product))
+                          .toInt();
+    db->exec(QString("insert into accounts_dep.norm(o_id, norma, prize, price) values (%1, 1, 0, 3)").arg(paint));
+    inJournal([&] {
+        inDialog(Form1->Button1, [&] {
+            pickWorker("Иванов И.И.");
+            pickOperation(paint);
+            EXPECT_TRUE(Form11->Edit5->isEnabled());
+            Form11->Edit3->setText("5");
+            messages.expect("Все поля должны быть заполнены!", "Ошибка", pf::MsgIcon::Error);
+            Form11->Button1->click();   // a painting operation needs its colour
+            Form11->Edit5->setText("7");
+            pickOperation(plant->operation);
+            EXPECT_FALSE(Form11->Edit5->isEnabled());
+            EXPECT_EQ(Form11->Edit5->text(), "");
+            Form11->Button1->click();
+            Form11->Button2->click();
+        });
+    });
+    EXPECT_EQ(db->scalar("select color from accounts_dep.smena").toInt(), 0);
+}
+
+TEST_F(ShiftPositionTest, PriceIsWrittenWithFourDecimalsHalvesToEven)
+{
+    const std::pair<double, double> rounded[] = {{0.03125, 0.0312}, {0.09375, 0.0938}, {1.23456, 1.2346}, {2, 2}};
+    for (const auto& [price, expected] : rounded)
+        EXPECT_DOUBLE_EQ(TForm11::roundHalfEven(price, 4), expected) << price;
+
+    position(0.03125, 10, 0, 8);
+    inJournal([&] {
+        inDialog(Form1->Button2, [&] {
+            EXPECT_EQ(Form11->Edit7->text(), "0.0312");
+            Form11->Button1->click();
+            Form11->Button2->click();
+        });
+    });
+    EXPECT_EQ(db->scalar("select cena::text from accounts_dep.smena").toString(), "0.0312");
+}
+
+TEST_F(ShiftPositionTest, AHelperGetsSeventyPercentPerHourAndAJournalRow)
+{
+    position(2, 10, 0, 8);
+    inJournal([&] {
+        inDialog(Form1->Button2, [&] {
+            Form11->Button1->click();
+            Form11->CheckBox1->setChecked(true);
+            addHelper("Петрова А.С.", "4");
+            ASSERT_EQ(Form11->person->recordCount(), 1);
+            EXPECT_EQ(Form11->person->fieldByName("f_count").asFloat(), 7.0);   // 4 h × 1.75
+            Form11->Button6->click();
+            EXPECT_EQ(Form11->modalResult(), pf::ModalResult::Ok);
+        });
+    });
+    EXPECT_EQ(db->scalar("select f_count from accounts_dep.person_temp").toString(), "");
+    EXPECT_EQ(db->scalar(QString("select cena::text || '/' || kol_vo || '/' || brak || '/' || time || '/' || i_id "
+                                 "from accounts_dep.smena where o_id=7779 and w_id=%1")
+                             .arg(plant->petrova))
+                  .toString(),
+              QString("7/1/0/4/%1").arg(plant->product));
+    EXPECT_EQ(cell(plant->petrova).toInt(), 4);
+}
+
+TEST_F(ShiftPositionTest, DefectsLowerTheHelpersPayAndTwoHelpersMakeTwoRows)
+{
+    const int sidorov = db->scalar("insert into accounts_dep.person(fio) values ('Сидоров С.С.') returning id").toInt();
+    position(2, 10, 2, 8);
+    inJournal([&] {
+        inDialog(Form1->Button2, [&] {
+            Form11->Button1->click();
+            Form11->CheckBox1->setChecked(true);
+            addHelper("Петрова А.С.", "4");
+            addHelper("Сидоров С.С.", "2");
+            EXPECT_EQ(Form11->DBGrid1->gridModel()->rowCount(), 2);
+            Form11->Button6->click();
+        });
+    });
+    EXPECT_EQ(db->count("accounts_dep.person_temp"), 0);
+    // 0.7 × (10 − 2) × 2 ÷ 8 = 1.4 per hour.
+    EXPECT_DOUBLE_EQ(
+        db->scalar(QString("select cena from accounts_dep.smena where w_id=%1").arg(plant->petrova)).toDouble(), 5.6);
+    EXPECT_DOUBLE_EQ(db->scalar(QString("select cena from accounts_dep.smena where w_id=%1").arg(sidorov)).toDouble(),
+                     2.8);
+    EXPECT_EQ(cell(plant->petrova).toInt(), 4);
+    EXPECT_EQ(cell(sidorov).toInt(), 2);
+}
+
+TEST_F(ShiftPositionTest, UnsavedHelpersGoWithTheDialogOrAsNewAsks)
+{
+    position(2, 10, 0, 8);
+    inJournal([&] {
+        // Closed without "Сохранить": the scratch rows are dropped.
+        inDialog(Form1->Button2, [&] {
+            Form11->Button1->click();
+            Form11->CheckBox1->setChecked(true);
+            addHelper("Петрова А.С.", "4");
+            EXPECT_EQ(db->count("accounts_dep.person_temp"), 1);
+            Form11->Button2->click();
+        });
+        EXPECT_EQ(db->count("accounts_dep.person_temp"), 0);
+
+        for (pf::MsgResult answer : {pf::MsgResult::No, pf::MsgResult::Yes}) {
+            inDialog(Form1->Button2, [&] {
+                Form11->Button1->click();
+                Form11->CheckBox1->setChecked(true);
+                addHelper("Петрова А.С.", "4");
+                messages.expect("Данные о подсобных рабочих не сохранены. Сохранить?", "Удаление", pf::MsgIcon::Warning,
+                                answer);
+                Form11->Button8->click();
+                EXPECT_EQ(Form11->modalResult(), pf::ModalResult::None);   // still open for a new position
+                EXPECT_EQ(Form11->caption(), "Заведение новой позиции (11)");
+                EXPECT_EQ(Form11->Edit1->text(), "");
+                EXPECT_EQ(Form11->DTimeP->date(), kMonday);
+                EXPECT_TRUE(Form11->Button1->isEnabled());
+                EXPECT_EQ(db->count("accounts_dep.person_temp"), 0);
+                Form11->Button2->click();
+            });
+            EXPECT_EQ(db->count("accounts_dep.smena where o_id=7779"), answer == pf::MsgResult::Yes ? 1 : 0);
+        }
+    });
+}
+
+TEST_F(ShiftPositionTest, HelpersNeedAPositionWithHours)
+{
+    position(2, 10, 0, 0);
+    inJournal([&] {
+        inDialog(Form1->Button2, [&] {
+            Form11->Button1->click();
+            messages.expect("Время должно быть больше 0", "Ошибка", pf::MsgIcon::Error);
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(Form11->CheckBox1, &press);
+            EXPECT_FALSE(Form11->CheckBox1->isChecked());
+            EXPECT_FALSE(Form11->Button5->isEnabled());
+            Form11->Button2->click();
+        });
+    });
+}
+
+}   // namespace
