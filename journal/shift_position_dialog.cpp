@@ -292,6 +292,8 @@ void TForm11::prepareFromRow(pf::Query& row)
     if (Tag != 3)
         Tag = 2;
     UnitPrice = row.fieldByName(QStringLiteral("cena")).asFloat();
+    BasePrice = 0;   // known once an operation is picked
+    Edit8->clear();
     Edit7->setText(number(roundHalfEven(UnitPrice, 4)));
     Edit9->setText(number(roundHalfEven(row.fieldByName(QStringLiteral("kol_vo")).asFloat() * UnitPrice, 4)));
     DTimeP->setDate(row.fieldByName(QStringLiteral("data")).asDate());
@@ -426,11 +428,7 @@ void TForm11::Button1Click()
     upkeep::afterSave(*DataModule6, upkeep::ShiftCell{WorkerId, shift, DTimeP->date()});
     transaction.commit();
 
-    const int row = journal->recNo();
-    journal->close();
-    journal->open();
-    if (!journal->isEmpty() && row >= 1)
-        journal->setRecNo(row);
+    journal->refresh();   // back on the same row number
 
     setEntryEnabled(false);   // Enter now saves nothing more
     reopenPerson();
@@ -558,12 +556,7 @@ void TForm11::Button6Click()
         person->close();
         setPanelEnabled(false);
         CheckBox1->setChecked(false);
-        pf::Query* journal = Form1->CurQuery;
-        const int row = journal->recNo();
-        journal->close();
-        journal->open();
-        if (!journal->isEmpty() && row >= 1)
-            journal->setRecNo(row);
+        Form1->CurQuery->refresh();   // back on the same row number
     }
     if (Button6Tag != 0) {
         Button6Tag = 0;
