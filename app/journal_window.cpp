@@ -453,14 +453,12 @@ void TForm1::DBGrid2DblClick()
     updtOK->paramByName(QStringLiteral("id")).setInteger(CurQuery->fieldByName(QStringLiteral("id")).asLargeInt());
     updtOK->paramByName(QStringLiteral("ok")).setText(accepted ? QStringLiteral("no") : QStringLiteral("ok"));
     updtOK->execute();
-    const int row = CurQuery->recNo();
-    CurQuery->close();
-    CurQuery->open();
-    CurQuery->setRecNo(row);
+    CurQuery->refresh();   // back on the toggled row
 }
 
 void TForm1::Button5Click()
 {
+    Form25->setDate(DateT->date());   // without the window's date-change reaction
     Form25->showModal();
 }
 

@@ -1,12 +1,50 @@
 #pragma once
 
+#include "platform/db/query.h"
 #include "platform/ui/form.h"
+#include "platform/ui/lookup_combo.h"
 
-// Enters one utility-work or average-piece-rate entry.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+// "Хоз. работы/среднесдельная (24)": one utility-work or average-piece-rate
+// entry of the utility-work journal's date, new (Tag 0) or changed (Tag 1).
 class TForm24 : public pf::Form {
     Q_OBJECT
 public:
     explicit TForm24(QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox1;               // "Закрыто мастером"
+    QLineEdit* Edit1;                   // "ФИО"
+    QPushButton* Button3;               // "..." worker picker
+    QLineEdit* Edit2;                   // "Номенклатура"
+    QPushButton* Button4;               // "..." group picker
+    pf::LookupComboBox* cb_type_work;   // the work kind
+    QLineEdit* Edit6;                   // hours, digits only
+    QLineEdit* DBEdit1;                 // the kind's norm price
+    QLineEdit* DBEdit2;                 // price × hours
+    QCheckBox* CBox1;                   // "Ночные"
+    QPushButton* Button1;               // "Записать"
+    QPushButton* Button6;               // "Выход"
+    pf::Query* type_work;               // the kinds of this journal with their norm prices
+
+    qint64 sel_id_p = 0;     // the chosen worker; 0 when none
+    qint64 sel_id_nom = 0;   // the chosen nomenclature group; 0 when none
+
+    // Puts the kind list on that kind, as choosing it does.
+    void chooseKind(qint64 kind);
+
+    void Button1Click();
+    void Button3Click();
+    void Button4Click();
+
+    // The price of one hour: ×2 on a day off, then ×1.2 at night.
+    static double hourPrice(double normPrice, bool dayOff, bool night);
+
+private:
+    void showPrice();
 };
 
 extern TForm24* Form24;

@@ -1,9 +1,215 @@
 #include "utility_journal_window.h"
 
+#include "data/data_module.h"
+#include "timesheets/day_cell_upkeep.h"
+#include "utility/utility_entry_dialog.h"
+
+#include "platform/db/connection.h"
+#include "platform/sql/sql_text.h"
+#include "platform/ui/handler.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 TForm25* Form25 = nullptr;
+
+using pf::sql::number;
+
+QString TForm25::journalSql()
+{
+    // Operations take part only through the condition that one has i_id 7777
+    // or more; asked once, not joined with every entry.
+    return QStringLiteral(
+        "select vo.vid, p.fio, i.s_caption, (f.cnt*f.price) as summ,  f.*, case when f.i_holiday=0 then '' else '+' "
+        "end as s_holiday, case when f.i_night=0 then '' else '+' end as s_night\n"
+        "from accounts_dep.fatigue f, cmn_classifier.item i, accounts_dep.person p,accounts_dep.vid_oper vo \n"
+        "where f.id_nom =i.id and p.id=f.id_p and vo.id = f.id_o and exists (select 1 from accounts_dep.oper o where "
+        "o.i_id >=7777) and f.d_date = :d_date\n"
+        "order by p.fio, f.id");
+}
+
+QString TForm25::averageRateSql(int month, int year)
+{
+    const int nextMonth = month == 12 ? 1 : month + 1;
+    const int nextYear = month == 12 ? year + 1 : year;
+    const QString M = number(qint64(month)), Y = number(qint64(year));
+    // Per entry: the worker's money per hour in the shift journal of the month,
+    // with the entry's night (×1.2) and day-off (×2) factors; 0 without hours.
+    return QStringLiteral("UPDATE accounts_dep.fatigue f SET price=coalesce((select case when "
+                          "coalesce(sum(s.time),0)::numeric(10,2)=0 then 0 else  "
+                          "coalesce(sum((s.kol_vo-s.brak)*((s.cena+s.cena*f.i_night*0.2)*(case when f.i_holiday = 0 "
+                          "then 1 else 2 end)))/sum(time),0)::numeric(10,2) end as price  from accounts_dep.smena s, "
+                          "accounts_dep.person p where  s.data<'01.") +
+        number(qint64(nextMonth)) + QLatin1Char('.') + number(qint64(nextYear)) + QStringLiteral("' and s.data>='01.") +
+        M + QLatin1Char('.') + Y +
+        QStringLiteral("' and p.id=s.w_id and p.id=f.id_p group by p.id order by fio),0) where i_mnth = ") + M +
+        QStringLiteral(" and i_year = ") + Y + QStringLiteral(" and id_o =7778");
+}
 
 TForm25::TForm25(QWidget* parent) : pf::Form(parent)
 {
     setObjectName(QStringLiteral("Form25"));
     setCaption(QStringLiteral("Хоз. работы (25)"));
+    resize(1080, 560);
+
+    fatigue = new pf::Query(this);
+    fatigue->setObjectName(QStringLiteral("fatigue"));
+    fatigue->setConnection(DataModule6->ADO_DB);
+    fatigue->setSql(journalSql());
+    fatigue->paramByName(QStringLiteral("d_date")).setDate(QDate(2000, 1, 1));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout();
+    DTPcker1 = new QDateEdit(QDate(2000, 1, 1), this);
+    DTPcker1->setObjectName(QStringLiteral("DTPcker1"));
+    DTPcker1->setCalendarPopup(true);
+    DTPcker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DTPcker1->setAccessibleName(QStringLiteral("Дата"));
+    CBox1 = new QCheckBox(QStringLiteral("Выходной"), this);
+    CBox1->setObjectName(QStringLiteral("CBox1"));
+    top->addWidget(DTPcker1);
+    top->addWidget(CBox1);
+    top->addStretch();
+    layout->addLayout(top);
+
+    DataSource1 = new pf::DataSource(fatigue, this);
+    DBGrid1 = new pf::DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(QStringLiteral("Хоз. работы"));
+    const auto centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    DBGrid1->setColumns({{QStringLiteral("fio"), QStringLiteral("ФИО"), 300},
+                         {QStringLiteral("s_caption"), QStringLiteral("Номенклатура"), 267},
+                         {QStringLiteral("vid"), QStringLiteral("Работа"), 156},
+                         {QStringLiteral("price"), QStringLiteral("Цена"), 80, left},
+                         {QStringLiteral("cnt"), QStringLiteral("Кол-во"), 64, left},
+                         {QStringLiteral("summ"), QStringLiteral("Итого"), 80, left},
+                         {QStringLiteral("s_holiday"), QStringLiteral("Вых."), 33, centre},
+                         {QStringLiteral("s_night"), QStringLiteral("Ноч."), 33, centre}});
+    DBGrid1->setDataSource(DataSource1);
+    layout->addWidget(DBGrid1, 1);
+
+    Button5 = pf::ui::button(this, "Button5", QStringLiteral("Добавить"));
+    Button6 = pf::ui::button(this, "Button6", QStringLiteral("Изменить"));
+    Button7 = pf::ui::button(this, "Button7", QStringLiteral("Удалить"));
+    Button1 = pf::ui::button(this, "Button1", QStringLiteral("Расчитать ср.сд."));
+    Button8 = pf::ui::button(this, "Button8", QStringLiteral("Выход"));
+    auto* bar = new QHBoxLayout();
+    for (QPushButton* b : {Button5, Button6, Button7, Button1})
+        bar->addWidget(b);
+    bar->addStretch();
+    bar->addWidget(Button8);
+    layout->addLayout(bar);
+    setCancelButton(Button8);
+    setButtonResult(Button8, pf::ModalResult::Cancel);
+
+    pf::on(DTPcker1, &QDateEdit::dateChanged, this, [this] { DTPcker1Change(); });
+    pf::on(CBox1, &QCheckBox::toggled, this, [this] { CBox1Click(); });
+    pf::on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    pf::on(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    pf::on(DBGrid1, &pf::DbGrid::rowDoubleClicked, this, [this] { Button6Click(); });
+    pf::on(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+void TForm25::setDate(const QDate& date)
+{
+    const QSignalBlocker quiet(DTPcker1);
+    DTPcker1->setDate(date);
+}
+
+void TForm25::reread()
+{
+    fatigue->close();
+    fatigue->paramByName(QStringLiteral("d_date")).setDate(DTPcker1->date());
+    fatigue->open();
+}
+
+void TForm25::FormActivate()
+{
+    reread();
+    cur_smena = 1;
+}
+
+void TForm25::DTPcker1Change()
+{
+    const int day = DTPcker1->date().dayOfWeek();
+    CBox1->setChecked(day == Qt::Saturday || day == Qt::Sunday);
+    reread();
+}
+
+void TForm25::CBox1Click()
+{
+    QFont f = CBox1->font();
+    f.setBold(CBox1->isChecked());
+    CBox1->setFont(f);
+    CBox1->setStyleSheet(
+        CBox1->isChecked()
+            ? QStringLiteral("QCheckBox { background-color: rgb(255,0,0); color: white; padding: 2px 4px; }")
+            : QString());
+}
+
+void TForm25::Button5Click()
+{
+    Form24->Tag = 0;
+    Form24->type_work->open();
+    Form24->Edit1->clear();
+    Form24->Edit2->clear();
+    Form24->Edit6->setText(QStringLiteral("0"));
+    Form24->CBox1->setChecked(false);
+    Form24->CBox1->setEnabled(true);
+    Form24->sel_id_p = 0;
+    Form24->sel_id_nom = 0;
+    Form24->chooseKind(7777);
+    Form24->showModal();
+    Form24->type_work->close();
+}
+
+void TForm25::Button6Click()
+{
+    if (!fatigue->active() || fatigue->isEmpty())
+        return;
+    Form24->Tag = 1;
+    Form24->type_work->open();
+    Form24->Edit1->setText(fatigue->fieldByName(QStringLiteral("fio")).asString());
+    Form24->Edit2->setText(fatigue->fieldByName(QStringLiteral("s_caption")).asString());
+    Form24->Edit6->setText(fatigue->fieldByName(QStringLiteral("cnt")).asString());
+    Form24->sel_id_nom = fatigue->fieldByName(QStringLiteral("id_nom")).asLargeInt();
+    Form24->sel_id_p = fatigue->fieldByName(QStringLiteral("id_p")).asLargeInt();
+    Form24->chooseKind(fatigue->fieldByName(QStringLiteral("id_o")).asLargeInt());
+    Form24->CBox1->setChecked(fatigue->fieldByName(QStringLiteral("i_night")).asInteger() != 0);
+    Form24->CBox1->setEnabled(false);
+    Form24->showModal();
+    Form24->type_work->close();
+}
+
+void TForm25::Button7Click()
+{
+    if (!fatigue->active() || fatigue->isEmpty())
+        return;
+    if (pf::messageBox(QStringLiteral("Удалить позицию из списка?"), QStringLiteral("Удаление"), pf::MsgIcon::Question,
+                       pf::MsgButtons::YesNo) != pf::MsgResult::Yes)
+        return;
+    const upkeep::UtilityCell cell{fatigue->fieldByName(QStringLiteral("id_p")).asLargeInt(),
+                                   fatigue->fieldByName(QStringLiteral("id_o")).asLargeInt(),
+                                   fatigue->fieldByName(QStringLiteral("i_night")).asInteger(),
+                                   fatigue->fieldByName(QStringLiteral("id_nom")).asLargeInt(), DTPcker1->date()};
+    {
+        pf::Transaction transaction(*DataModule6->ADO_DB);   // the entry and its hours in the timesheet go together
+        DataModule6->SQL_exec->setCommandText(QStringLiteral("delete from accounts_dep.fatigue where id=") +
+                                              number(fatigue->fieldByName(QStringLiteral("id")).asLargeInt()));
+        DataModule6->SQL_exec->execute();
+        upkeep::afterDelete(*DataModule6, cell);
+        transaction.commit();
+    }
+    fatigue->refresh();
+}
+
+void TForm25::Button1Click()
+{
+    DataModule6->SQL_exec->setCommandText(averageRateSql(DTPcker1->date().month(), DTPcker1->date().year()));
+    DataModule6->SQL_exec->execute();
+    fatigue->refresh();
 }
