@@ -1,7 +1,7 @@
 // Data access on a large plant database: the client's timings beside the
 // server's own time for the same statements, measured in the same run.
 //
-//   journal_bench [--database NAME] [--server HOST] [--runs N] [--only abcd]
+//   journal_bench [--database NAME] [--server HOST] [--runs N] [--only abcdef]
 //
 // Client time is wall time through our stack (pf::Query's block-fetching ODBC
 // cursor and pf::Command over Qt's QODBC, both on the PostgreSQL Unicode
@@ -19,6 +19,7 @@
 #include "platform/db/query.h"
 #include "platform/sql/sql_text.h"
 #include "timesheets/day_cell_upkeep.h"
+#include "utility/utility_journal_window.h"
 
 #if TABEL_BENCH_LIBPQ
 #include <libpq-fe.h>
@@ -303,7 +304,7 @@ int run(const QStringList& args)
     const QString server = arg(args, QStringLiteral("--server"), QStringLiteral("127.0.0.1"));
     const int runs = std::max(5, arg(args, QStringLiteral("--runs"), QStringLiteral("30")).toInt());
     const int serverRuns = std::max(3, runs / 3);
-    const QString only = arg(args, QStringLiteral("--only"), QStringLiteral("abcd"));
+    const QString only = arg(args, QStringLiteral("--only"), QStringLiteral("abcdef"));
     const auto wanted = [&](char c) { return only.contains(QLatin1Char(c)); };
 
     TDataModule6 data;
@@ -462,6 +463,100 @@ int run(const QStringList& args)
         l.wire = wireMedian(wire, {stmtOf(q)}, 20, many);
         l.server = serverMedian(db, {stmtOf(q)}, serverRuns);
         sections['d'].push_back(l);
+    }
+
+    // e. The month's average piece rate, beside the statement older clients
+    //    send, which also joins every product; each run is rolled back.
+    if (wanted('e')) {
+        const int M = last.month(), Y = last.year();
+        const int M2 = M == 12 ? 1 : M + 1, Y2 = M == 12 ? Y + 1 : Y;
+        const QString ours = TForm25::averageRateSql(M, Y);
+        const QString older =
+            QStringLiteral("UPDATE accounts_dep.fatigue f SET price=coalesce((select case when "
+                           "coalesce(sum(s.time),0)::numeric(10,2)=0 then 0 else  "
+                           "coalesce(sum((s.kol_vo-s.brak)*((s.cena+s.cena*f.i_night*0.2)*(case when f.i_holiday = 0 "
+                           "then 1 else 2 end)))/sum(time),0)::numeric(10,2) end as price  from accounts_dep.smena s, "
+                           "accounts_dep.izdel gas, accounts_dep.person p where  s.data<'01.%1.%2' and "
+                           "s.data>='01.%3.%4' and p.id=s.w_id and p.id=f.id_p group by p.id order by fio),0) where "
+                           "i_mnth = %3 and i_year = %4 and id_o =7778")
+                .arg(M2)
+                .arg(Y2)
+                .arg(M)
+                .arg(Y);
+        const QString prices = QStringLiteral("select string_agg(id || ':' || price, ',' order by id) from "
+                                              "accounts_dep.fatigue where id_o=7778 and i_mnth=%1 and i_year=%2")
+                                   .arg(M)
+                                   .arg(Y);
+        const qint64 entries = scalar(db,
+                                      QStringLiteral("select count(*) from accounts_dep.fatigue where id_o=7778 "
+                                                     "and i_mnth=%1 and i_year=%2")
+                                          .arg(M)
+                                          .arg(Y))
+                                   .toLongLong();
+        QString result[2];
+        const auto once = [&](const QString& sql, QString* out) {
+            pf::Transaction undo(db);
+            db.execute(sql);
+            if (out)
+                *out = scalar(db, prices).toString();
+        };
+        Line l;
+        l.name = QStringLiteral("e. average piece rate of %1.%2").arg(M).arg(Y);
+        l.rows = int(entries);
+        l.client = stats(repeat(1, std::max(3, runs / 5), [&] { once(ours, nullptr); }));
+        once(ours, &result[0]);
+        QElapsedTimer t;
+        t.start();
+        once(older, &result[1]);
+        const double olderMs = elapsedMs(t);
+        l.wire = std::nan("");
+        l.server = std::nan("");
+        l.note = QStringLiteral("with the product join: %1 ms, once; prices %2")
+                     .arg(qRound64(olderMs))
+                     .arg(result[0] == result[1] ? QStringLiteral("the same") : QStringLiteral("DIFFER"));
+        sections['e'].push_back(l);
+    }
+
+    // f. The utility-work journal of its busiest date, beside the statement
+    //    that joins every operation with every entry.
+    if (wanted('f')) {
+        const QDate day =
+            scalar(db,
+                   QStringLiteral("select d_date from accounts_dep.fatigue where d_date > :last::date - 60 "
+                                  "group by d_date order by count(*) desc, d_date desc limit 1"),
+                   lastParam)
+                .toDate();
+        QString older = TForm25::journalSql();
+        const QString exists = QStringLiteral("exists (select 1 from accounts_dep.oper o where o.i_id >=7777)");
+        if (!older.contains(exists))
+            throw pf::DbError(QStringLiteral("the utility journal statement changed; update the benchmark"));
+        older.replace(exists, QStringLiteral("(o.i_id >=7777 or o.i_id >=7782)"));
+        older.replace(QStringLiteral("accounts_dep.vid_oper vo "),
+                      QStringLiteral("accounts_dep.vid_oper vo, accounts_dep.oper o "));
+        older.replace(QStringLiteral("select vo.vid"), QStringLiteral("select distinct vo.vid"));
+        QStringList listed;
+        for (const auto& [name, sql] :
+             {std::pair{QStringLiteral("f. utility journal of one date"), TForm25::journalSql()},
+              std::pair{QStringLiteral("   joined with every operation"), older}}) {
+            pf::Query q;
+            q.setConnection(&db);
+            q.setSql(sql);
+            q.paramByName(QStringLiteral("d_date")).setDate(day);
+            Line l;
+            l.name = name;
+            l.client = stats(repeat(2, std::max(3, runs / 3), [&] { q.open(); }));
+            l.rows = q.recordCount();
+            QStringList ids;
+            for (q.first(); !q.eof(); q.next())
+                ids << q.fieldByName(QStringLiteral("id")).asString();
+            listed << ids.join(QLatin1Char(','));
+            l.wire = wireMedian(wire, {stmtOf(q)}, 1, std::max(3, runs / 3));
+            l.server = serverMedian(db, {stmtOf(q)}, serverRuns);
+            sections['f'].push_back(l);
+        }
+        sections['f'].front().note = listed.size() == 2 && listed[0] == listed[1]
+            ? QStringLiteral("same entries, same order")
+            : QStringLiteral("ENTRIES DIFFER");
     }
 
     // a. Bulk fetch into the snapshot: the journal columns joined as in the
