@@ -464,12 +464,16 @@ void TForm1::Button5Click()
 
 void TForm1::Button6Click()
 {
+    Form33->openPainting();
     Form33->showModal();
+    CurQuery->refresh();
 }
 
 void TForm1::Button7Click()
 {
+    Form33->openBrigade();
     Form33->showModal();
+    CurQuery->refresh();
 }
 
 void TForm1::N1Click()

@@ -1,9 +1,308 @@
 #include "distribution_window.h"
 
+#include "app/journal_window.h"
+#include "catalogues/worker_list.h"
+#include "data/data_module.h"
+#include "journal/average_rate_chooser.h"
+#include "journal/operation_chooser.h"
+#include "journal/shift_position_dialog.h"
+#include "timesheets/day_cell_upkeep.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/sql/sql_text.h"
+#include "platform/ui/application.h"
+#include "platform/ui/handler.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 TForm33* Form33 = nullptr;
+
+using pf::sql::number;
 
 TForm33::TForm33(QWidget* parent) : pf::Form(parent)
 {
     setObjectName(QStringLiteral("Form33"));
     setCaption(QStringLiteral("Оператор рокраски (33)"));
+    resize(760, 520);
+
+    painting_temp = new pf::Query(this);
+    painting_temp->setObjectName(QStringLiteral("painting_temp"));
+    painting_temp->setConnection(DataModule6->ADO_DB);
+    painting_temp->setSql(QStringLiteral(
+        "SELECT p.s_caption w_fio, pt.id_p, pt.id, vo.vid, pt.color, pt.f_time, (pt.f_count*pt.f_time)::t_money "
+        "f_count\nFROM accounts_dep.painting_temp pt,cmn_contractor.person p, accounts_dep.vid_oper vo\nwhere "
+        "p.id=pt.id_w and vo.id=pt.v_id and pt.id_p =:p_id"));
+    painting_temp->paramByName(QStringLiteral("p_id")).setInteger(0);
+    painting_temp_sum = new pf::Query(this);
+    painting_temp_sum->setObjectName(QStringLiteral("painting_temp_sum"));
+    painting_temp_sum->setConnection(DataModule6->ADO_DB);
+    painting_temp_sum->setSql(QStringLiteral(
+        "SELECT pt.id_p, sum(pt.f_count*pt.f_time)::t_money f_count,sum(pt.f_time)::t_money f_time\nFROM "
+        "accounts_dep.painting_temp pt\nwhere pt.id_p =:p_id group by pt.id_p;"));
+    painting_temp_sum->paramByName(QStringLiteral("p_id")).setInteger(0);
+
+    auto* layout = new QVBoxLayout(this);
+    GroupBox1 = new QGroupBox(QStringLiteral("Закрыто мастером"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* grid = new QGridLayout(GroupBox1);
+    Edit1 = pf::ui::lineEdit(GroupBox1, "Edit1");
+    Edit1->setReadOnly(true);
+    Edit1->setMinimumWidth(300);
+    Button3 = pf::ui::button(GroupBox1, "Button3", QStringLiteral("..."));
+    Button3->setAccessibleName(QStringLiteral("Выбрать работника"));
+    Button3->setFixedWidth(32);
+    DBEdit1 = pf::ui::lineEdit(GroupBox1, "DBEdit1");
+    DBEdit2 = pf::ui::lineEdit(GroupBox1, "DBEdit2");
+    for (QLineEdit* e : {DBEdit1, DBEdit2})
+        e->setReadOnly(true);
+    Edit2 = pf::ui::lineEdit(GroupBox1, "Edit2");
+    pf::ui::digitsOnly(Edit2);
+    Label5 = pf::ui::label(GroupBox1, "Label5", QStringLiteral("0"));
+    Label7 = pf::ui::label(GroupBox1, "Label7", QStringLiteral("0"));
+    QLabel* priceCaption = pf::ui::label(GroupBox1, "Label4", QStringLiteral("Цена часса (р.):"), Label5);
+    QLabel* payCaption = pf::ui::label(GroupBox1, "Label6", QStringLiteral("ИТОГО:"), Label7);
+    Label5->setAccessibleName(priceCaption->text());
+    Label7->setAccessibleName(payCaption->text());
+    QFont bold = Label7->font();
+    bold.setBold(true);
+    Label7->setFont(bold);
+    payCaption->setFont(bold);
+
+    grid->addWidget(pf::ui::label(GroupBox1, "Label1", QStringLiteral("ФИО"), Edit1), 0, 0);
+    grid->addWidget(Edit1, 0, 1, 1, 4);
+    grid->addWidget(Button3, 0, 5);
+    grid->addWidget(pf::ui::label(GroupBox1, "Label2", QStringLiteral("Сумма (р.)"), DBEdit1), 1, 0);
+    grid->addWidget(DBEdit1, 1, 1);
+    grid->addWidget(pf::ui::label(GroupBox1, "Label3", QStringLiteral("Время (ч.)"), DBEdit2), 1, 2);
+    grid->addWidget(DBEdit2, 1, 3);
+    grid->addWidget(pf::ui::label(GroupBox1, "Label8", QStringLiteral("Отработано (ч.)"), Edit2), 2, 0);
+    grid->addWidget(Edit2, 2, 1);
+    grid->addWidget(priceCaption, 2, 2);
+    grid->addWidget(Label5, 2, 3);
+    grid->addWidget(payCaption, 2, 4);
+    grid->addWidget(Label7, 2, 5);
+    layout->addWidget(GroupBox1);
+
+    DataSource1 = new pf::DataSource(painting_temp, this);
+    DBGrid1 = new pf::DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(QStringLiteral("Основание оплаты"));
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    DBGrid1->setColumns({{QStringLiteral("w_fio"), QStringLiteral("ФИО"), 332},
+                         {QStringLiteral("vid"), QStringLiteral("Операция"), 187},
+                         {QStringLiteral("color"), QStringLiteral("Цвет"), 50, Qt::AlignCenter},
+                         {QStringLiteral("f_time"), QStringLiteral("Время (ч.)"), 67, right},
+                         {QStringLiteral("f_count"), QStringLiteral("Сумма (р.)"), 76, right}});
+    DBGrid1->setDataSource(DataSource1);
+    layout->addWidget(DBGrid1, 1);
+
+    Button4 = pf::ui::button(this, "Button4", QStringLiteral("Добавить"));
+    Button5 = pf::ui::button(this, "Button5", QStringLiteral("Добавить (ср. сд.)"));
+    Button7 = pf::ui::button(this, "Button7", QStringLiteral("Удалить"));
+    Button1 = pf::ui::button(this, "Button1", QStringLiteral("Сохранить"));
+    Button2 = pf::ui::button(this, "Button2", QStringLiteral("Выход"));
+    auto* bar = new QHBoxLayout();
+    for (QPushButton* b : {Button4, Button5, Button7})
+        bar->addWidget(b);
+    bar->addStretch();
+    bar->addWidget(Button1);
+    bar->addWidget(Button2);
+    layout->addLayout(bar);
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+    setButtonResult(Button2, pf::ModalResult::Cancel);
+
+    connect(painting_temp_sum, &pf::DataSet::rowsChanged, this, [this] { showTotals(); });
+    pf::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    pf::on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    pf::on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    pf::on(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+// The totals boxes show the totals list, empty while it is closed.
+void TForm33::showTotals()
+{
+    const bool shown = painting_temp_sum->active() && !painting_temp_sum->isEmpty();
+    DBEdit1->setText(shown ? painting_temp_sum->fieldByName(QStringLiteral("f_count")).asString() : QString());
+    DBEdit2->setText(shown ? painting_temp_sum->fieldByName(QStringLiteral("f_time")).asString() : QString());
+}
+
+void TForm33::prepare(const QString& caption, double factor)
+{
+    setCaption(caption);
+    Form134->painting->setFiltered(false);
+    pay_factor = factor;
+    Edit1->clear();
+    Edit2->setText(QStringLiteral("8"));
+    Label5->setText(QStringLiteral("0"));
+    Label7->setText(QStringLiteral("0"));
+    painting_temp->close();
+    painting_temp->paramByName(QStringLiteral("p_id")).setInteger(0);
+    sel_id_p = 0;
+}
+
+void TForm33::openBrigade()
+{
+    prepare(QStringLiteral("Подсобный рабочий (134)"), 0.7);   // the totals keep the last use's
+}
+
+void TForm33::openPainting()
+{
+    prepare(QStringLiteral("Оператор покраски (134)"), 1.2);
+    painting_temp_sum->close();
+}
+
+void TForm33::FormActivate()
+{
+    // One basis row after each choice of the helper.
+    for (QPushButton* b : {Button4, Button5, Button7})
+        b->setEnabled(false);
+}
+
+void TForm33::hideEvent(QHideEvent* event)
+{
+    pf::Form::hideEvent(event);
+    pf::guarded([this] { FormClose(); });
+}
+
+void TForm33::FormClose()
+{
+    DataModule6->DelSmena->setCommandText(QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id_p=") +
+                                          number(sel_id_p));
+    DataModule6->DelSmena->execute();
+}
+
+void TForm33::Button3Click()
+{
+    if (const std::optional<WorkerPick> pick = Form5->pick(33)) {
+        Edit1->setText(pick->fio);
+        sel_id_p = pick->id;
+    }
+    painting_temp->close();
+    painting_temp_sum->close();
+    if (sel_id_p == 0)
+        return;
+    // His rows left from an earlier choice go first, so the lists show what is stored.
+    DataModule6->DelSmena->setCommandText(QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id_p=") +
+                                          number(sel_id_p));
+    DataModule6->DelSmena->execute();
+    for (pf::Query* q : {painting_temp, painting_temp_sum}) {
+        q->paramByName(QStringLiteral("p_id")).setInteger(sel_id_p);
+        q->open();
+    }
+    for (QPushButton* b : {Button4, Button5, Button7})
+        b->setEnabled(true);
+}
+
+void TForm33::Button4Click()
+{
+    if (sel_id_p == 0)
+        return;
+    pf::Query* list = Form134->painting;
+    list->close();
+    list->paramByName(QStringLiteral("i_smena")).setInteger(Form1->CurSmena);
+    list->paramByName(QStringLiteral("d_date")).setDate(Form1->DateT->date());
+    list->open();
+    Form134->showModal();
+}
+
+void TForm33::Button5Click()
+{
+    if (sel_id_p == 0)
+        return;
+    pf::Query* list = Form135->fatigue;
+    list->close();
+    list->paramByName(QStringLiteral("d_date")).setDate(Form1->DateT->date());
+    list->open();
+    Form135->showModal();
+}
+
+void TForm33::addBasis(qint64 worker, qint64 kind, double rate, double hours, int colour)
+{
+    Form134->ins_person->setCommandText(
+        QStringLiteral("insert into accounts_dep.painting_temp(id_p, id_w, v_id, f_count, f_time, color) values(") +
+        number(sel_id_p) + QStringLiteral(", ") + number(worker) + QStringLiteral(", ") + number(kind) +
+        QStringLiteral(", ") + number(rate) + QStringLiteral(", ") + number(hours) + QStringLiteral(", ") +
+        number(qint64(colour)) + QStringLiteral(")"));
+    try {
+        Form134->ins_person->execute();
+    } catch (const pf::DbError&) {
+        pf::showError(QStringLiteral("Невозможно сохранить данные в БД!"));
+    }
+    recomputeTotals();
+}
+
+void TForm33::recomputeTotals()
+{
+    for (pf::Query* q : {painting_temp, painting_temp_sum}) {
+        q->close();
+        q->paramByName(QStringLiteral("p_id")).setInteger(sel_id_p);
+        q->open();
+    }
+    const double money = DBEdit1->text().toDouble();
+    const double hours = DBEdit2->text().toDouble();
+    const double worked = Edit2->text().trimmed().toLongLong();
+    if (hours == 0) {
+        Label5->setText(QStringLiteral("0"));
+        Label7->setText(QStringLiteral("0"));
+        return;
+    }
+    Label5->setText(number(TForm11::roundHalfEven(money / hours * pay_factor, 2)));
+    Label7->setText(number(TForm11::roundHalfEven(worked * money / hours * pay_factor, 2)));
+}
+
+void TForm33::Button7Click()
+{
+    if (!painting_temp->active() || painting_temp->isEmpty())
+        return;
+    if (pf::messageBox(QStringLiteral("Удалить позицию из списка?"), QStringLiteral("Удаление"), pf::MsgIcon::Question,
+                       pf::MsgButtons::YesNo) != pf::MsgResult::Yes)
+        return;
+    DataModule6->DelSmena->setCommandText(QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id=") +
+                                          number(painting_temp->fieldByName(QStringLiteral("id")).asLargeInt()));
+    DataModule6->DelSmena->execute();
+    recomputeTotals();
+}
+
+void TForm33::Button1Click()
+{
+    if (!painting_temp->active() || painting_temp->isEmpty()) {
+        setModalResult(pf::ModalResult::Ok);
+        return;
+    }
+    bool worked = false;
+    const qint64 hours = Edit2->text().trimmed().toLongLong(&worked);
+    if (!worked) {
+        pf::showError(QStringLiteral("Отработано (ч.): нужно целое число часов!"));
+        return;
+    }
+    const qint64 kind = pay_factor == 0.7 ? 7781 : 7780;
+    const qint64 helper = painting_temp->fieldByName(QStringLiteral("id_p")).asLargeInt();
+    const int shift = Form1->CurSmena;
+    const QDate date = Form1->DateT->date();
+    const QString K = number(kind);
+    // The helper's row, its timesheet cell and the scratch clean-up hold together.
+    pf::Transaction transaction(*DataModule6->ADO_DB);
+    Form11->SmenaIU->setCommandText(
+        QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, "
+                       "vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) values(") +
+        number(helper) + QStringLiteral(", ") + K + QStringLiteral(", ") + K + QStringLiteral(", ") +
+        number(Label7->text().toDouble()) + QStringLiteral(",1,0, to_date('") + pf::sql::dateText(date) +
+        QStringLiteral("', 'DD.MM.YYYY HH24:MI:SS'), ") + number(qint64(shift)) + QStringLiteral(", ") + K +
+        QStringLiteral(",") + number(hours) + QStringLiteral(", ") +
+        pf::sql::quote(pf::sql::dateText(pf::Application::today())) + QStringLiteral(", 'no', 0, 0, 0, 0, 0, 0)"));
+    Form11->SmenaIU->execute();
+    upkeep::afterSave(*DataModule6, upkeep::ShiftCell{helper, shift, date});
+    DataModule6->DelSmena->setCommandText(QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id_p=") +
+                                          number(helper));
+    DataModule6->DelSmena->execute();
+    transaction.commit();
+    painting_temp_sum->close();
+    setModalResult(pf::ModalResult::Ok);
 }

@@ -1,9 +1,81 @@
 #include "operation_chooser.h"
 
+#include "data/data_module.h"
+#include "journal/distribution_window.h"
+#include "journal/shift_position_dialog.h"
+
+#include "platform/ui/handler.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 TForm134* Form134 = nullptr;
 
 TForm134::TForm134(QWidget* parent) : pf::Form(parent)
 {
     setObjectName(QStringLiteral("Form134"));
     setCaption(QStringLiteral("Выбор операции (134)"));
+    resize(640, 440);
+
+    painting = new pf::Query(this);
+    painting->setObjectName(QStringLiteral("painting"));
+    painting->setConnection(DataModule6->ADO_DB);
+    painting->setSql(QStringLiteral(
+        "select person.s_caption p_fio, s.w_id, sum(s.cena*(s.kol_vo-s.brak))::numeric(100,2) as f_summ, "
+        "sum(s.\"time\") as t_time,\n vid_oper.vid, oper.naimen,  color, s.\"data\", s.smena, vid_oper.id v_id\n"
+        "from cmn_contractor.person person, accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena "
+        "s,accounts_dep.vid_oper\nwhere s.i_id=izdel.id and s.o_id=oper.id and (w_id=person.id or s_code::t_id=w_id) "
+        "and \noper.vid=vid_oper.id and s.smena=:i_smena and s.data=:d_date --and s.\"time\" >0 \ngroup by s.data, "
+        "s.smena, s.w_id, vid_oper.vid, oper.naimen,  color, vid_oper.id,person.s_caption\norder by p_fio, "
+        "oper.naimen, color"));
+    painting->paramByName(QStringLiteral("i_smena")).setInteger(1);
+    painting->paramByName(QStringLiteral("d_date")).setDate(QDate(2000, 1, 1));
+    ins_person = new pf::Command(this);
+    ins_person->setObjectName(QStringLiteral("ins_person"));
+    ins_person->setConnection(DataModule6->ADO_DB);
+
+    auto* layout = new QVBoxLayout(this);
+    DataSource1 = new pf::DataSource(painting, this);
+    DBGrid1 = new pf::DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(QStringLiteral("Выбор операции"));
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    DBGrid1->setColumns({{QStringLiteral("p_fio"), QStringLiteral("Марка изделия"), 260},
+                         {QStringLiteral("vid"), QStringLiteral("Операция"), 155},
+                         {QStringLiteral("color"), QStringLiteral("Цвет"), 50, Qt::AlignCenter},
+                         {QStringLiteral("f_summ"), QStringLiteral("Сумма (р.)"), 89, right},
+                         {QStringLiteral("t_time"), QStringLiteral("Время (ч.)"), 69, right}});
+    DBGrid1->setDataSource(DataSource1);
+    layout->addWidget(DBGrid1, 1);
+    Button1 = pf::ui::button(this, "Button1", QStringLiteral("Выбрать"));
+    Button2 = pf::ui::button(this, "Button2", QStringLiteral("Выход"));
+    auto* bar = new QHBoxLayout();
+    bar->addStretch();
+    bar->addWidget(Button1);
+    bar->addWidget(Button2);
+    layout->addLayout(bar);
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+    setButtonResult(Button2, pf::ModalResult::Cancel);
+    pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    pf::on(DBGrid1, &pf::DbGrid::rowDoubleClicked, this, [this] { Button1Click(); });
+}
+
+void TForm134::Button1Click()
+{
+    if (!painting->active() || painting->isEmpty())
+        return;
+    const double hours = painting->fieldByName(QStringLiteral("t_time")).asFloat();
+    if (hours <= 0) {
+        // Money per hour needs hours.
+        pf::showError(QStringLiteral("У выбранной операции нет часов: цену часа рассчитать нельзя."));
+        return;
+    }
+    const double rate = TForm11::roundHalfEven(painting->fieldByName(QStringLiteral("f_summ")).asFloat() / hours, 2);
+    Form33->addBasis(painting->fieldByName(QStringLiteral("w_id")).asLargeInt(),
+                     painting->fieldByName(QStringLiteral("v_id")).asLargeInt(), rate, hours,
+                     painting->fieldByName(QStringLiteral("color")).asInteger());
+    setModalResult(pf::ModalResult::Ok);
 }

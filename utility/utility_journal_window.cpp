@@ -30,6 +30,20 @@ QString TForm25::journalSql()
         "order by p.fio, f.id");
 }
 
+QVector<pf::GridColumn> TForm25::journalColumns()
+{
+    const auto centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    return {{QStringLiteral("fio"), QStringLiteral("ФИО"), 300},
+            {QStringLiteral("s_caption"), QStringLiteral("Номенклатура"), 267},
+            {QStringLiteral("vid"), QStringLiteral("Работа"), 156},
+            {QStringLiteral("price"), QStringLiteral("Цена"), 80, left},
+            {QStringLiteral("cnt"), QStringLiteral("Кол-во"), 64, left},
+            {QStringLiteral("summ"), QStringLiteral("Итого"), 80, left},
+            {QStringLiteral("s_holiday"), QStringLiteral("Вых."), 33, centre},
+            {QStringLiteral("s_night"), QStringLiteral("Ноч."), 33, centre}};
+}
+
 QString TForm25::averageRateSql(int month, int year)
 {
     const int nextMonth = month == 12 ? 1 : month + 1;
@@ -78,16 +92,7 @@ TForm25::TForm25(QWidget* parent) : pf::Form(parent)
     DBGrid1 = new pf::DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("Хоз. работы"));
-    const auto centre = Qt::AlignHCenter | Qt::AlignVCenter;
-    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    DBGrid1->setColumns({{QStringLiteral("fio"), QStringLiteral("ФИО"), 300},
-                         {QStringLiteral("s_caption"), QStringLiteral("Номенклатура"), 267},
-                         {QStringLiteral("vid"), QStringLiteral("Работа"), 156},
-                         {QStringLiteral("price"), QStringLiteral("Цена"), 80, left},
-                         {QStringLiteral("cnt"), QStringLiteral("Кол-во"), 64, left},
-                         {QStringLiteral("summ"), QStringLiteral("Итого"), 80, left},
-                         {QStringLiteral("s_holiday"), QStringLiteral("Вых."), 33, centre},
-                         {QStringLiteral("s_night"), QStringLiteral("Ноч."), 33, centre}});
+    DBGrid1->setColumns(journalColumns());
     DBGrid1->setDataSource(DataSource1);
     layout->addWidget(DBGrid1, 1);
 

@@ -40,6 +40,7 @@ public:
     void Button1Click();
 
     static QString journalSql();
+    static QVector<pf::GridColumn> journalColumns();
     // The month's average piece rate of every 7778 entry of month/year.
     static QString averageRateSql(int month, int year);
 
