@@ -96,8 +96,8 @@ TForm33::TForm33(QWidget* parent) : pf::Form(parent)
     DBGrid1->setColumns({{QStringLiteral("w_fio"), QStringLiteral("ФИО"), 332},
                          {QStringLiteral("vid"), QStringLiteral("Операция"), 187},
                          {QStringLiteral("color"), QStringLiteral("Цвет"), 50, Qt::AlignCenter},
-                         {QStringLiteral("f_time"), QStringLiteral("Время (ч.)"), 67, right},
-                         {QStringLiteral("f_count"), QStringLiteral("Сумма (р.)"), 76, right}});
+                         {QStringLiteral("f_time"), QStringLiteral("Время (ч.)"), 80, right},
+                         {QStringLiteral("f_count"), QStringLiteral("Сумма (р.)"), 90, right}});
     DBGrid1->setDataSource(DataSource1);
     layout->addWidget(DBGrid1, 1);
 

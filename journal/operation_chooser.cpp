@@ -17,7 +17,7 @@ TForm134::TForm134(QWidget* parent) : pf::Form(parent)
 {
     setObjectName(QStringLiteral("Form134"));
     setCaption(QStringLiteral("Выбор операции (134)"));
-    resize(640, 440);
+    resize(720, 440);
 
     painting = new pf::Query(this);
     painting->setObjectName(QStringLiteral("painting"));
@@ -46,7 +46,7 @@ TForm134::TForm134(QWidget* parent) : pf::Form(parent)
                          {QStringLiteral("vid"), QStringLiteral("Операция"), 155},
                          {QStringLiteral("color"), QStringLiteral("Цвет"), 50, Qt::AlignCenter},
                          {QStringLiteral("f_summ"), QStringLiteral("Сумма (р.)"), 89, right},
-                         {QStringLiteral("t_time"), QStringLiteral("Время (ч.)"), 69, right}});
+                         {QStringLiteral("t_time"), QStringLiteral("Время (ч.)"), 80, right}});
     DBGrid1->setDataSource(DataSource1);
     layout->addWidget(DBGrid1, 1);
     Button1 = pf::ui::button(this, "Button1", QStringLiteral("Выбрать"));
