@@ -21,15 +21,7 @@ CatalogueDialog::CatalogueDialog(const char* objectName, const QString& caption,
 
     save_ = pf::ui::button(this, names.save, QStringLiteral("Записать"));
     cancel_ = pf::ui::button(this, names.cancel, QString::fromUtf8(names.cancelCaption));
-    auto* bar = new QHBoxLayout();
-    bar->addStretch();
-    bar->addWidget(save_);
-    bar->addWidget(cancel_);
-    layout->addLayout(bar);
-
-    setDefaultButton(save_);
-    setCancelButton(cancel_);
-    setButtonResult(cancel_, pf::ModalResult::Cancel);
+    addDialogButtons(layout, save_, cancel_);
     pf::on(save_, &QPushButton::clicked, this, [this] { saveClicked(); });
 }
 

@@ -35,14 +35,7 @@ TForm135::TForm135(QWidget* parent) : pf::Form(parent)
     layout->addWidget(DBGrid1, 1);
     Button1 = pf::ui::button(this, "Button1", QStringLiteral("Выбрать"));
     Button2 = pf::ui::button(this, "Button2", QStringLiteral("Выход"));
-    auto* bar = new QHBoxLayout();
-    bar->addStretch();
-    bar->addWidget(Button1);
-    bar->addWidget(Button2);
-    layout->addLayout(bar);
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
-    setButtonResult(Button2, pf::ModalResult::Cancel);
+    addDialogButtons(layout, Button1, Button2);
     pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     pf::on(DBGrid1, &pf::DbGrid::rowDoubleClicked, this, [this] { Button1Click(); });
 }

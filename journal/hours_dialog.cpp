@@ -27,15 +27,7 @@ TForm132::TForm132(QWidget* parent) : pf::Form(parent)
 
     Button1 = pf::ui::button(this, "Button1", QStringLiteral("Запись"));
     Button2 = pf::ui::button(this, "Button2", QStringLiteral("Отмена"));
-    auto* bar = new QHBoxLayout();
-    bar->addStretch();
-    bar->addWidget(Button1);
-    bar->addWidget(Button2);
-    layout->addLayout(bar);
-
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
-    setButtonResult(Button2, pf::ModalResult::Cancel);
+    addDialogButtons(layout, Button1, Button2);
     pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     makeDialogFrame();
 }

@@ -81,14 +81,7 @@ TForm24::TForm24(QWidget* parent) : pf::Form(parent)
 
     Button1 = pf::ui::button(this, "Button1", QStringLiteral("Записать"));
     Button6 = pf::ui::button(this, "Button6", QStringLiteral("Выход"));
-    auto* bar = new QHBoxLayout();
-    bar->addStretch();
-    bar->addWidget(Button1);
-    bar->addWidget(Button6);
-    layout->addLayout(bar);
-    setDefaultButton(Button1);
-    setCancelButton(Button6);
-    setButtonResult(Button6, pf::ModalResult::Cancel);
+    addDialogButtons(layout, Button1, Button6);
     makeDialogFrame();
 
     pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
@@ -124,6 +125,19 @@ void Form::setCancelButton(QPushButton* button)
 void Form::setButtonResult(QPushButton* button, ModalResult result)
 {
     connect(button, &QPushButton::clicked, this, [this, result] { setModalResult(result); });
+}
+
+QHBoxLayout* Form::addDialogButtons(QBoxLayout* layout, QPushButton* ok, QPushButton* cancel)
+{
+    auto* bar = new QHBoxLayout();
+    bar->addStretch();
+    bar->addWidget(ok);
+    bar->addWidget(cancel);
+    layout->addLayout(bar);
+    setDefaultButton(ok);
+    setCancelButton(cancel);
+    setButtonResult(cancel, ModalResult::Cancel);
+    return bar;
 }
 
 void Form::makeDialogFrame()

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <functional>
 
+class QBoxLayout;
+class QHBoxLayout;
 class QPushButton;
 
 namespace pf {
@@ -34,6 +36,10 @@ public:
     QPushButton* cancelButton() const { return cancelButton_; }
     // Clicking the button sets the window's modal result.
     void setButtonResult(QPushButton* button, ModalResult result);
+
+    // The bottom bar of a dialog: both buttons at the right, the first the
+    // default button, the second the cancel button that closes the window.
+    QHBoxLayout* addDialogButtons(QBoxLayout* layout, QPushButton* ok, QPushButton* cancel);
 
     // A fixed single border, centred on the screen: the dialogs' frame.
     void makeDialogFrame();

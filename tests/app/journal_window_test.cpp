@@ -29,18 +29,6 @@ protected:
         kit::ClientTest::SetUp();
         plant = std::make_unique<JournalFixture>(*db);
     }
-    // Logs in and runs the test body inside the journal window.
-    void inJournal(const QDate& today, std::function<void()> body, const QString& word = build::kWordFullLong)
-    {
-        pf::Application::setToday(today);
-        startClient();
-        bool ran = false;
-        login(word, [&] {
-            ran = true;
-            body();
-        });
-        ASSERT_TRUE(ran);
-    }
     void countOpens(pf::Query* q)
     {
         connections.push_back(QObject::connect(q, &pf::DataSet::opened, [this, q] { ++openCount[q]; }));

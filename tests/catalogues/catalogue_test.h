@@ -19,17 +19,7 @@ protected:
         kit::ClientTest::SetUp();
         plant = std::make_unique<JournalFixture>(*db);
     }
-    void inClient(std::function<void()> body, const QDate& today = QDate(2024, 6, 3))
-    {
-        pf::Application::setToday(today);
-        startClient();
-        bool ran = false;
-        login(build::kWordFullLong, [&] {
-            ran = true;
-            body();
-        });
-        ASSERT_TRUE(ran);
-    }
+    void inClient(std::function<void()> body, const QDate& today = QDate(2024, 6, 3)) { inJournal(today, body); }
     // A key pressed in a control, as the keyboard sends it.
     static void press(QWidget* target, int key, const QString& text = {})
     {

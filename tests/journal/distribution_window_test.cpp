@@ -20,17 +20,6 @@ protected:
         kit::ClientTest::SetUp();
         plant = std::make_unique<JournalFixture>(*db);
     }
-    void inJournal(std::function<void()> body)
-    {
-        pf::Application::setToday(kMonday);
-        startClient();
-        bool ran = false;
-        login(build::kWordFullLong, [&] {
-            ran = true;
-            body();
-        });
-        ASSERT_TRUE(ran);
-    }
     // The distribution window opened by "Бригада" or "Покраска".
     void inWindow(QPushButton* command, std::function<void()> body)
     {
@@ -95,7 +84,7 @@ protected:
 TEST_F(DistributionTest, BrigadeAndPaintingPayTheirShareOfTheBasis)
 {
     work(plant->petrova, 500, 5);
-    inJournal([&] {
+    inJournal(kMonday, [&] {
         inWindow(Form1->Button7, [&] {
             EXPECT_EQ(Form33->caption(), "Подсобный рабочий (134)");
             EXPECT_EQ(Form33->Edit2->text(), "8");
@@ -142,7 +131,7 @@ TEST_F(DistributionTest, AverageRateBasisRoundedPayAndWhatExitLeaves)
     db->exec("insert into accounts_dep.person(fio) values ('Сидоров С.С.')");
     work(plant->ivanov, 100, 3);
     work(plant->petrova, 50, 0);
-    inJournal([&] {
+    inJournal(kMonday, [&] {
         inWindow(Form1->Button7, [&] {
             chooseHelper("Сидоров С.С.");
             modals.on("Form135", [&](pf::Form&) {

@@ -24,17 +24,6 @@ protected:
         kit::ClientTest::SetUp();
         plant = std::make_unique<JournalFixture>(*db);
     }
-    void inJournal(std::function<void()> body)
-    {
-        pf::Application::setToday(kMonday);
-        startClient();
-        bool ran = false;
-        login(build::kWordFullLong, [&] {
-            ran = true;
-            body();
-        });
-        ASSERT_TRUE(ran);
-    }
     // Runs `inDialog` inside the position dialog opened by a journal command.
     void inDialog(QAction* command, std::function<void()> inDialog)
     {
@@ -111,7 +100,7 @@ protected:
 
 TEST_F(ShiftPositionTest, NewPositionTakesTheFactoredPriceAndItsHoursReachTheTimesheet)
 {
-    inJournal([&] {
+    inJournal(kMonday, [&] {
         Form1->CBox1->setChecked(true);
         Form1->RadioButton4->setChecked(true);
         inDialog(Form1->Button1, [&] {
@@ -152,7 +141,7 @@ TEST_F(ShiftPositionTest, NewPositionTakesTheFactoredPriceAndItsHoursReachTheTim
 TEST_F(ShiftPositionTest, RefusesEmptyFieldsDefectsAboveQuantityAndCopies)
 {
     position(12.5, 10, 0, 8);
-    inJournal([&] {
+    inJournal(kMonday, [&] {
         inDialog(Form1->Button1, [&] {
             messages.expect("Все поля должны быть заполнены!", "Ошибка", pf::MsgIcon::Error);
             Form11->Button1->click();
@@ -188,7 +177,7 @@ TEST_F(ShiftPositionTest, MovingAPositionToAnotherWorkerFixesBothCells)
     position(12.5, 10, 0, 8);
     db->exec(QString("insert into accounts_dep.h_tabel(w_id, month, year, smena, d3) values (%1, 6, 2024, 1, 8)")
                  .arg(plant->ivanov));
-    inJournal([&] {
+    inJournal(kMonday, [&] {
         inDialog(Form1->Button2, [&] {
             pickWorker("Петрова А.С.");
             Form11->Button1->click();
@@ -208,7 +197,7 @@ TEST_F(ShiftPositionTest, ColourBelongsToPaintingOperationsOnly)
                                      .arg(plant->product))
                           .toInt();
     db->exec(QString("insert into accounts_dep.norm(o_id, norma, prize, price) values (%1, 1, 0, 3)").arg(paint));
-    inJournal([&] {
+    inJournal(kMonday, [&] {
         inDialog(Form1->Button1, [&] {
             pickWorker("Иванов И.И.");
             pickOperation(paint);
@@ -234,7 +223,7 @@ TEST_F(ShiftPositionTest, PriceIsWrittenWithFourDecimalsHalvesToEven)
         EXPECT_DOUBLE_EQ(TForm11::roundHalfEven(price, 4), expected) << price;
 
     position(0.03125, 10, 0, 8);
-    inJournal([&] {
+    inJournal(kMonday, [&] {
         inDialog(Form1->Button2, [&] {
             EXPECT_EQ(Form11->Edit7->text(), "0.0312");
             Form11->Button1->click();
@@ -247,7 +236,7 @@ TEST_F(ShiftPositionTest, PriceIsWrittenWithFourDecimalsHalvesToEven)
 TEST_F(ShiftPositionTest, AHelperGetsSeventyPercentPerHourAndAJournalRow)
 {
     position(2, 10, 0, 8);
-    inJournal([&] {
+    inJournal(kMonday, [&] {
         inDialog(Form1->Button2, [&] {
             Form11->Button1->click();
             Form11->CheckBox1->setChecked(true);
@@ -271,7 +260,7 @@ TEST_F(ShiftPositionTest, DefectsLowerTheHelpersPayAndTwoHelpersMakeTwoRows)
 {
     const int sidorov = db->scalar("insert into accounts_dep.person(fio) values ('Сидоров С.С.') returning id").toInt();
     position(2, 10, 2, 8);
-    inJournal([&] {
+    inJournal(kMonday, [&] {
         inDialog(Form1->Button2, [&] {
             Form11->Button1->click();
             Form11->CheckBox1->setChecked(true);
@@ -294,7 +283,7 @@ TEST_F(ShiftPositionTest, DefectsLowerTheHelpersPayAndTwoHelpersMakeTwoRows)
 TEST_F(ShiftPositionTest, UnsavedHelpersGoWithTheDialogOrAsNewAsks)
 {
     position(2, 10, 0, 8);
-    inJournal([&] {
+    inJournal(kMonday, [&] {
         // Closed without "Сохранить": the scratch rows are dropped.
         inDialog(Form1->Button2, [&] {
             Form11->Button1->click();
@@ -329,7 +318,7 @@ TEST_F(ShiftPositionTest, UnsavedHelpersGoWithTheDialogOrAsNewAsks)
 TEST_F(ShiftPositionTest, HelpersNeedAPositionWithHours)
 {
     position(2, 10, 0, 0);
-    inJournal([&] {
+    inJournal(kMonday, [&] {
         inDialog(Form1->Button2, [&] {
             Form11->Button1->click();
             messages.expect("Время должно быть больше 0", "Ошибка", pf::MsgIcon::Error);

@@ -4,6 +4,7 @@
 #include "app/journal_window.h"
 #include "app/login_dialog.h"
 #include "app/startup.h"
+#include "build_constants.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/application.h"
 
@@ -185,6 +186,18 @@ void ClientTest::login(const QString& word, std::function<void()> inJournal)
     });
     Form23->Edit1->setText(word);
     Form23->Button1->click();
+}
+
+void ClientTest::inJournal(const QDate& today, std::function<void()> body, const QString& word)
+{
+    pf::Application::setToday(today);
+    startClient();
+    bool ran = false;
+    login(word.isEmpty() ? QString::fromLatin1(build::kWordFullLong) : word, [&] {
+        ran = true;
+        body();
+    });
+    EXPECT_TRUE(ran) << "the journal window did not open";
 }
 
 }   // namespace kit

@@ -28,18 +28,16 @@ protected:
     // The utility-work journal opened from the journal window on `day`.
     void inUtility(std::function<void()> body, const QDate& day = kMonday)
     {
-        pf::Application::setToday(day);
-        startClient();
-        bool ran = false;
-        login(build::kWordFullLong, [&] {
+        inJournal(day, [&] {
+            bool ran = false;
             modals.on("Form25", [&](pf::Form&) {
                 ran = true;
                 body();
                 return pf::ModalResult::Cancel;
             });
             Form1->Button5->click();
+            EXPECT_TRUE(ran);
         });
-        ASSERT_TRUE(ran);
     }
     // Fills the entry dialog through its pickers and saves it.
     void enter(QPushButton* command, const QString& fio, const QString& group, qint64 kind, const QString& hours,
