@@ -10,6 +10,7 @@
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
 #include "journal/distribution_window.h"
+#include "legacy/legacy_import.h"
 #include "journal/shift_position_dialog.h"
 #include "reports/summary_reports_window.h"
 #include "timesheets/nomenclature_timesheet_window.h"
@@ -98,6 +99,14 @@ TForm1::TForm1(QWidget* parent) : pf::Form(parent)
     updtOK->setConnection(DataModule6->ADO_DB);
     updtOK->setCommandText(QStringLiteral("update accounts_dep.smena set ok=:ok where id=:id"));
 
+    MSA = new pf::Connection(this);
+    MSA->setObjectName(QStringLiteral("MSA"));
+    PGSQL = new pf::Connection(this);
+    PGSQL->setObjectName(QStringLiteral("PGSQL"));
+    cmd = new pf::Command(this);
+    cmd->setObjectName(QStringLiteral("cmd"));
+    cmd->setConnection(PGSQL);
+
     ver = new pf::Table(this);
     ver->setObjectName(QStringLiteral("ver"));
     ver->setConnection(DataModule6->ADO_DB);
@@ -169,6 +178,9 @@ void TForm1::createControls()
     for (QPushButton* b : {Button8, Button5, Button4})
         bottom->addWidget(b);
     layout->addLayout(bottom);
+    Label1 = pf::ui::label(this, "Label1", QString());
+    Label1->setVisible(false);
+    layout->addWidget(Label1);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -260,6 +272,8 @@ void TForm1::createMenu()
     pf::on(N17, &QAction::triggered, this, [this] { openWindow(Form27); });
     pf::on(N23, &QAction::triggered, this, [this] { openWindow(Form30); });
     pf::on(N10, &QAction::triggered, this, [this] { openWindow(Form18); });
+    pf::on(N12, &QAction::triggered, this, [this] { N12Click(); });
+    pf::on(N16, &QAction::triggered, this, [this] { N16Click(); });
     connect(N5, &QAction::triggered, this, [this] { close(); });
 }
 
@@ -523,3 +537,25 @@ void TForm1::N8Click()
     Form26->showModal();
     Form26->item->close();
 }
+
+void TForm1::N12Click()
+{
+    PGSQL->close();
+    PGSQL->setConnectionString(legacy::targetConnectionString());
+    PGSQL->open();
+    MSA->close();
+    MSA->setConnectionString(legacy::sourceConnectionString());
+    MSA->open();
+    // Each table is replaced whole or left as it was; an error ends the import there.
+    for (const legacy::Step& step : legacy::steps()) {
+        pf::Connection& source = step.fromClient ? *DataModule6->ADO_DB : *MSA;
+        legacy::copyStep(source, *PGSQL, step, [&](int copied, int total) {
+            Label1->setText(legacy::progressText(step, copied, total));
+            pf::Application::processMessages();
+        });
+    }
+    MSA->close();
+    PGSQL->close();
+}
+
+void TForm1::N16Click() { }

@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QDateEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,6 +77,12 @@ public:
     QAction* N12;   // "Импорт" (hidden)
     QAction* N16;   // "Структура БД" (hidden)
 
+    // The hidden import: the older database, the target and the progress text.
+    pf::Connection* MSA;
+    pf::Connection* PGSQL;
+    pf::Command* cmd;
+    QLabel* Label1;   // hidden
+
     pf::Command* updtOK;   // "update accounts_dep.smena set ok=:ok where id=:id"
     pf::Table* ver;        // accounts_dep.ver: the expected build and the decimal separator
 
@@ -104,6 +111,8 @@ public:
     void N4Click();
     void N6Click();
     void N8Click();
+    void N12Click();   // "Импорт"
+    void N16Click();   // "Структура БД": changes nothing
 
     pf::Query* shiftQuery() const;   // the query of CurSmena
 

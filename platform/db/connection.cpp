@@ -30,6 +30,41 @@ QSqlDatabase Connection::database() const
     return QSqlDatabase::database(name_, false);
 }
 
+namespace {
+
+// Qt's ODBC driver hands a string naming DRIVER or SERVER to the driver
+// manager as it is, and takes any other for a data source name it prefixes
+// with "DSN=". A string that names its data source (DSN=...;UID=...;PWD=...)
+// is therefore given to Qt as the name with the login beside it.
+void applyConnectionString(QSqlDatabase& db, const QString& text)
+{
+    QString dsn, uid, pwd;
+    bool driverForm = false;
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString key = part.section(QLatin1Char('='), 0, 0).trimmed().toUpper();
+        const QString value = part.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("DRIVER") || key == QLatin1String("SERVER") || key == QLatin1String("FILEDSN"))
+            driverForm = true;
+        else if (key == QLatin1String("DSN"))
+            dsn = value;
+        else if (key == QLatin1String("UID"))
+            uid = value;
+        else if (key == QLatin1String("PWD"))
+            pwd = value;
+    }
+    if (driverForm || dsn.isEmpty()) {
+        db.setDatabaseName(text);
+        db.setUserName(QString());
+        db.setPassword(QString());
+        return;
+    }
+    db.setDatabaseName(dsn);
+    db.setUserName(uid);
+    db.setPassword(pwd);
+}
+
+}   // namespace
+
 void Connection::open()
 {
     close();
@@ -37,7 +72,7 @@ void Connection::open()
                                                     : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
     if (!db.isValid())
         throw DbError(QStringLiteral("ODBC driver of the database access layer is not available"));
-    db.setDatabaseName(connectionString_);
+    applyConnectionString(db, connectionString_);
     if (!db.open())
         throw toDbError(db.lastError());
     depth_ = 0;

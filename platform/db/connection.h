@@ -11,7 +11,8 @@ namespace pf {
 class OdbcCursor;
 
 // One database connection reached through the ODBC driver manager. The
-// connection string is handed to the driver manager unchanged.
+// connection string is handed to the driver manager unchanged (one that names
+// its data source reaches it as that name with its login).
 class Connection : public QObject {
     Q_OBJECT
 public:
