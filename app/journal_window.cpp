@@ -271,7 +271,10 @@ void TForm1::createMenu()
     pf::on(N19, &QAction::triggered, this, [this] { openWindow(Form31); });
     pf::on(N17, &QAction::triggered, this, [this] { openWindow(Form27); });
     pf::on(N23, &QAction::triggered, this, [this] { openWindow(Form30); });
-    pf::on(N10, &QAction::triggered, this, [this] { openWindow(Form18); });
+    pf::on(N10, &QAction::triggered, this, [this] {
+        Form18->proposePeriod(pf::Application::today());
+        Form18->showModal();
+    });
     pf::on(N12, &QAction::triggered, this, [this] { N12Click(); });
     pf::on(N16, &QAction::triggered, this, [this] { N16Click(); });
     connect(N5, &QAction::triggered, this, [this] { close(); });

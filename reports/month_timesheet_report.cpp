@@ -2,8 +2,37 @@
 
 TForm15* Form15 = nullptr;
 
-TForm15::TForm15(QWidget* parent) : pf::Form(parent)
+namespace {
+using pf::report::Group;
+using pf::report::Item;
+const QString M2 = QStringLiteral("#0.00");
+const QString M3 = QStringLiteral("#0.000");
+}   // namespace
+
+TForm15::TForm15(QWidget* parent) : ReportForm("Form15", QStringLiteral("Табель"), "H_Tabel", parent)
 {
-    setObjectName(QStringLiteral("Form15"));
-    setCaption(QStringLiteral("Табель"));
+    H_Tabel = query();
+    QStringList sums, total;
+    for (int d = 1; d <= 31; ++d) {
+        sums << QStringLiteral("sum(d%1) as sd%1").arg(d);
+        total << QStringLiteral("sd%1").arg(d);
+    }
+    H_Tabel->setSql(QStringLiteral("select person.s_caption fio,\n") + sums.join(QStringLiteral(",\n")) +
+                    QStringLiteral("\nfrom accounts_dep.h_tabel, cmn_contractor.person person where\n"
+                                   "h_tabel.w_id=person.s_code::t_integer and month=:mnth and\n"
+                                   "year=:yea group by fio order by fio"));
+    layout.landscape = true;
+    const double fio = 52, day = 6.6, sum = 52 + 31 * day;
+    QVector<Item> head{label(QStringLiteral("Данные за:"), 0, 0, 0, true)};
+    head[0].name = QStringLiteral("QRLabel1");
+    QVector<Item> detail{value(QStringLiteral("fio"), 0, fio, {}, 0, false, Qt::AlignLeft)};
+    for (int d = 1; d <= 31; ++d) {
+        head.append(label(QString::number(d), fio + (d - 1) * day, day, 1, true, Qt::AlignHCenter));
+        detail.append(value(QStringLiteral("sd%1").arg(d), fio + (d - 1) * day, day, {}, 0, false, Qt::AlignHCenter));
+    }
+    head.append(label(QStringLiteral("Итого"), sum, 20, 1, true, Qt::AlignHCenter));
+    detail.append(value(total.join(QLatin1Char('+')), sum, 20, {}, 0, true, Qt::AlignHCenter));
+    layout.title = band(head);
+    layout.detail = band(detail);
+    layout.pageFooter = pageNumberFooter();
 }

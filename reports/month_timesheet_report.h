@@ -1,12 +1,14 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "report_form.h"
 
-// Printed timesheet of the month.
-class TForm15 : public pf::Form {
+// The timesheet of the month, all shifts, printed landscape.
+class TForm15 : public ReportForm {
     Q_OBJECT
 public:
     explicit TForm15(QWidget* parent = nullptr);
+
+    pf::Query* H_Tabel;
 };
 
 extern TForm15* Form15;

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "report_form.h"
 
-// Printed detailed report by product.
-class TForm21 : public pf::Form {
+// Detailed report by product: every mark, operation and colour with defects, boxes and money.
+class TForm21 : public ReportForm {
     Q_OBJECT
 public:
     explicit TForm21(QWidget* parent = nullptr);
+
+    pf::Query* i_Report;
 };
 
 extern TForm21* Form21;

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "report_form.h"
 
-// Printed summary report by product.
-class TForm17 : public pf::Form {
+// Summary report by product: quantities and boxes per product, operation and colour.
+class TForm17 : public ReportForm {
     Q_OBJECT
 public:
     explicit TForm17(QWidget* parent = nullptr);
+
+    pf::Query* t_Report;
 };
 
 extern TForm17* Form17;

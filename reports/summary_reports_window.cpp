@@ -1,6 +1,15 @@
 #include "summary_reports_window.h"
 
+#include "data/data_module.h"
+#include "reports/product_detail_report.h"
+#include "reports/product_summary_report.h"
+#include "reports/spreadsheet_export.h"
+#include "reports/worker_detail_report.h"
+#include "reports/worker_summary_report.h"
+
+#include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
+#include "platform/ui/handler.h"
 #include "platform/ui/widgets.h"
 
 #include <QFormLayout>
@@ -60,4 +69,119 @@ TForm18::TForm18(QWidget* parent) : pf::Form(parent)
     setCancelButton(Button5);
     setButtonResult(Button5, pf::ModalResult::Cancel);
     makeDialogFrame();
+
+    XLS_Rep = new pf::Query(this);
+    XLS_Rep->setObjectName(QStringLiteral("XLS_Rep"));
+    XLS_Rep->setConnection(DataModule6->ADO_DB);
+    XLS_Rep->setSql(QStringLiteral(
+        "select sum(smena.kol_vo-smena.brak)::numeric as kolvo, vid_oper.vid,\n"
+        "izdel.nom, oper.naimen, color,izdel.massa*sum(smena.kol_vo-smena.brak) as mass \n"
+        "from accounts_dep.smena,accounts_dep.izdel,accounts_dep.vid_oper, accounts_dep.oper where izdel.id=smena.i_id "
+        "and vid_oper.id=oper.vid\n"
+        "and oper.id=smena.o_id and smena.data<:data2 and smena.data>=:data1 \n"
+        "group by izdel.nom,color, oper.naimen, vid_oper.vid, izdel.massa order by izdel.nom"));
+
+    pf::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    pf::on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    pf::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    pf::on(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+}
+
+void TForm18::proposePeriod(const QDate& today)
+{
+    const QDate current(today.year(), today.month(), 1);
+    DTPicker1->setDate(current.addMonths(-1));
+    DTPicker2->setDate(current);
+}
+
+void TForm18::applyKindFilter(pf::DataSet& query)
+{
+    switch (RadioGroup1->itemIndex()) {
+    case 1:
+        query.setFilter(QStringLiteral("naimen=0"));
+        query.setFiltered(true);
+        break;
+    case 2:
+        query.setFilter(QStringLiteral("naimen=1"));
+        query.setFiltered(true);
+        break;
+    default: query.setFiltered(false); break;
+    }
+}
+
+void TForm18::printReport(ReportForm& report, int pairs, const QString& title)
+{
+    pf::Query* q = report.query();
+    q->close();
+    for (int k = 1; k <= pairs; ++k) {
+        q->paramByName(QStringLiteral("data%1").arg(2 * k - 1)).setDate(DTPicker1->date());
+        q->paramByName(QStringLiteral("data%1").arg(2 * k)).setDate(DTPicker2->date());
+    }
+    applyKindFilter(*q);
+    q->open();
+    report.setLabel(QStringLiteral("QRLabel1"),
+                    title + pf::sql::dateText(DTPicker1->date()) + QStringLiteral(" по ") +
+                        pf::sql::dateText(DTPicker2->date()));
+    report.prepare();
+    report.previewReport();
+    q->close();
+}
+
+void TForm18::Button2Click()
+{
+    printReport(*Form17, 1, QStringLiteral("   Отчет по продукции за период с "));
+}
+
+void TForm18::Button4Click()
+{
+    printReport(*Form16, 6, QStringLiteral("   Отчет по рабочим за период с "));
+}
+
+void TForm18::Button1Click()
+{
+    printReport(*Form20, 11, QStringLiteral("   Детальный отчет по рабочим за период с "));
+}
+
+void TForm18::Button3Click()
+{
+    printReport(*Form21, 1, QStringLiteral("   Детальный отчет по продукции за период с "));
+}
+
+void TForm18::Button6Click()
+{
+    XLS_Rep->close();
+    XLS_Rep->paramByName(QStringLiteral("data1")).setDate(DTPicker1->date());
+    XLS_Rep->paramByName(QStringLiteral("data2")).setDate(DTPicker2->date());
+    applyKindFilter(*XLS_Rep);
+    XLS_Rep->open();
+    if (OpenWorkbook(QString()) == -1) {
+        XLS_Rep->close();
+        return;
+    }
+    const QString tail = QStringLiteral(" из ") + QString::number(XLS_Rep->recordCount()) + QLatin1Char(')');
+    Button6->setText(QStringLiteral("Excel (0") + tail);
+    const QString header[] = {QStringLiteral("Наименование"), QStringLiteral("Операция"),
+                              QStringLiteral("Вид продукции"), QStringLiteral("Коробки"), QStringLiteral("Кол-во")};
+    for (int c = 1; c <= 5; ++c)
+        WriteCellValue(1, c, 1, header[c - 1]);
+    int row = 2;
+    for (XLS_Rep->first(); !XLS_Rep->eof(); XLS_Rep->next(), ++row) {
+        const int color = XLS_Rep->fieldByName(QStringLiteral("color")).asInteger();
+        QString operation = XLS_Rep->fieldByName(QStringLiteral("vid")).asString();
+        if (color > 0)
+            operation += color == 1 ? QStringLiteral(" (грунт)")
+                                    : QStringLiteral(" (цвет: ") + QString::number(color) + QLatin1Char(')');
+        WriteCellValue(1, 1, row, XLS_Rep->fieldByName(QStringLiteral("nom")).asString());
+        WriteCellValue(1, 2, row, operation);
+        WriteCellValue(1, 3, row,
+                       XLS_Rep->fieldByName(QStringLiteral("naimen")).asInteger() == 0
+                           ? QStringLiteral("Готовая продукция")
+                           : QStringLiteral("Заготовки"));
+        WriteCellValue(1, 4, row, QString::number(XLS_Rep->fieldByName(QStringLiteral("mass")).asFloat(), 'g', 15));
+        WriteCellValue(1, 5, row, QString::number(qRound64(XLS_Rep->fieldByName(QStringLiteral("kolvo")).asFloat())));
+        Button6->setText(QStringLiteral("Excel (") + QString::number(row - 1) + tail);
+    }
+    SetVisible(true);
+    XLS_Rep->close();
 }

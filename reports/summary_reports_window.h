@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/query.h"
 #include "platform/ui/form.h"
 #include "platform/ui/radio_group.h"
 
@@ -24,6 +25,23 @@ public:
     QPushButton* Button3;          // "Детальный отчет по продукции"
     QPushButton* Button6;          // "Excel (0 из 0)"
     QPushButton* Button5;          // "Выход"
+    pf::Query* XLS_Rep;            // quantities per product, operation and colour, for the export
+
+    // The opening step of the menu command: the previous month as the period.
+    void proposePeriod(const QDate& today);
+    // The product-kind choice as the filter of a query.
+    void applyKindFilter(pf::DataSet& query);
+
+    void Button2Click();
+    void Button4Click();
+    void Button1Click();
+    void Button3Click();
+    void Button6Click();
+
+private:
+    // Sets the period parameters (data1, data3, ... the start; data2, data4, ... the end),
+    // filters, opens, titles, prepares and previews one report.
+    void printReport(class ReportForm& report, int pairs, const QString& title);
 };
 
 extern TForm18* Form18;

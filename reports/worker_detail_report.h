@@ -1,12 +1,14 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "report_form.h"
 
-// Printed detailed report by worker.
-class TForm20 : public pf::Form {
+// Detailed report by worker: every product and operation, and the pay by kind of work.
+class TForm20 : public ReportForm {
     Q_OBJECT
 public:
     explicit TForm20(QWidget* parent = nullptr);
+
+    pf::Query* w_Report;
 };
 
 extern TForm20* Form20;

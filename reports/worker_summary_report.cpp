@@ -2,8 +2,67 @@
 
 TForm16* Form16 = nullptr;
 
-TForm16::TForm16(QWidget* parent) : pf::Form(parent)
+namespace {
+using pf::report::Group;
+using pf::report::Item;
+const QString M2 = QStringLiteral("#0.00");
+const QString M3 = QStringLiteral("#0.000");
+}   // namespace
+
+TForm16::TForm16(QWidget* parent) : ReportForm("Form16", QStringLiteral("Отчет по рабочим"), "t_Report", parent)
 {
-    setObjectName(QStringLiteral("Form16"));
-    setCaption(QStringLiteral("Отчет по рабочим"));
+    t_Report = query();
+    // f_sum7 counts both utility-work codes, as the plant-wide f_sum7_all does.
+    t_Report->setSql(QStringLiteral(
+        "select person.s_caption fio, sum(smena.kol_vo-smena.brak)::numeric(10,2) as kolvo,vid_oper.vid, \n"
+        "sum((kol_vo-brak)*smena.cena)::numeric(10,2) as summa,izdel.nom, oper.naimen, color,\n"
+        "(select coalesce(sum(f.cnt*f.price),0)::numeric(10,2) f_sum7 from accounts_dep.fatigue f where "
+        "f.d_date<:data4 and f.d_date>=:data3 and f.id_p=smena.w_id and f.id_nom=izdel.id_nom and (f.id_o=7777 or "
+        "f.id_o=7782)),\n"
+        "(select coalesce(sum(f.cnt*f.price),0)::numeric(10,2) f_sum8 from accounts_dep.fatigue f where "
+        "f.d_date<:data6 and f.d_date>=:data5 and f.id_p=smena.w_id and f.id_nom=izdel.id_nom and f.id_o=7778),\n"
+        "(select coalesce(sum(f.cnt*f.price),0)::numeric(10,2) f_sum78 from accounts_dep.fatigue f where "
+        "f.d_date<:data8 and f.d_date>=:data7 and f.id_p=smena.w_id),\n"
+        "(select coalesce(sum(f.cnt*f.price),0)::numeric(10,2) f_sum7_all from accounts_dep.fatigue f where "
+        "f.d_date<:data10 and f.d_date>=:data9 and (f.id_o=7777 or f.id_o=7782)),\n"
+        "(select coalesce(sum(f.cnt*f.price),0)::numeric(10,2) f_sum8_all from accounts_dep.fatigue f where "
+        "f.d_date<:data12 and f.d_date>=:data11 and f.id_o=7778)\n"
+        "from cmn_contractor.person person,accounts_dep.smena,accounts_dep.izdel,accounts_dep.vid_oper,\n"
+        "accounts_dep.oper where w_id=s_code::integer and izdel.id=smena.i_id and vid_oper.id=oper.vid\n"
+        "and oper.id=smena.o_id and smena.data<:data2 and smena.data>=:data1\n"
+        "group by fio, izdel.nom, vid_oper.vid, smena.w_id, izdel.id_nom, oper.naimen, color\n"
+        "order by fio, izdel.nom"));
+    layout.title = titleBand();
+    layout.child = gapBand();
+    const double kol = 95, sum = 115, net = 150;
+    layout.groups = {
+        Group{QStringLiteral("t_Report.fio"),
+              band({value(QStringLiteral("fio"), 0, 100, {}, 0, true, Qt::AlignLeft),
+                    label(QStringLiteral("Сумма без Р/К"), net, 40, 0, true, Qt::AlignRight)}),
+              band({value(QStringLiteral("sum(summa)"), sum, 30, M2),
+                    value(QStringLiteral("sum(summa/1.2)"), net, 40, M2),
+                    value(QStringLiteral("sum(summa)+ t_Report.f_sum78"), sum, 30, M3, 1),
+                    value(QStringLiteral("(sum(summa)+f_sum78)/1.2"), net, 40, M3, 1)})},
+        Group{QStringLiteral("t_Report.nom"), band({value(QStringLiteral("nom"), 5, 100, {}, 0, true, Qt::AlignLeft)}),
+              band({label(QStringLiteral("Хоз.р.:"), 5, 15), value(QStringLiteral("f_sum7"), 20, 20),
+                    label(QStringLiteral("Ср. сд.:"), 42, 15), value(QStringLiteral("f_sum8"), 57, 20),
+                    value(QStringLiteral("sum(kolvo)"), kol, 20), value(QStringLiteral("sum(summa)"), sum, 30, M3),
+                    value(QStringLiteral("sum(summa/1.2)"), net, 40, M3), label(QStringLiteral("Итого:"), kol, 20, 1),
+                    value(QStringLiteral("sum(summa) + t_Report.f_sum7 + t_Report.f_sum8"), sum, 30, M3, 1),
+                    value(QStringLiteral("(sum(summa) + t_Report.f_sum7+ t_Report.f_sum8)/1.2"), net, 40, M3, 1)})}};
+    layout.detail = band({value(productKindExpression(), 5, 40, {}, 0, false, Qt::AlignLeft),
+                          value(QStringLiteral("vid"), 45, 50, {}, 0, false, Qt::AlignLeft),
+                          value(QStringLiteral("kolvo"), kol, 20), value(QStringLiteral("summa"), sum, 30, M3)});
+    layout.summary = band(
+        {value(QStringLiteral("sum(summa)"), sum, 30, M2, 0, true),
+         value(QStringLiteral("sum(summa/1.2)"), net, 40, M2, 0, true),
+         label(QStringLiteral("Хоз.р.:"), 60, 30, 1, true), value(QStringLiteral("f_sum7_all"), sum, 30, M2, 1, true),
+         value(QStringLiteral("f_sum7_all/1.2"), net, 40, M2, 1, true),
+         label(QStringLiteral("Ср.сд.:"), 60, 30, 2, true), value(QStringLiteral("f_sum8_all"), sum, 30, M2, 2, true),
+         value(QStringLiteral("f_sum8_all/1.2"), net, 40, M2, 2, true),
+         label(QStringLiteral("Итого:"), 60, 30, 3, true),
+         value(QStringLiteral("(sum(summa)+f_sum7_all+f_sum8_all)"), sum, 30, M2, 3, true),
+         value(QStringLiteral("(sum(summa)+f_sum7_all+f_sum8_all)/1.2"), net, 40, M2, 3, true)},
+        true);
+    layout.pageFooter = pageNumberFooter();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "report_form.h"
 
-// Printed summary report by worker.
-class TForm16 : public pf::Form {
+// Summary report by worker: per worker and product, with utility work and the sums without the coefficient.
+class TForm16 : public ReportForm {
     Q_OBJECT
 public:
     explicit TForm16(QWidget* parent = nullptr);
+
+    pf::Query* t_Report;
 };
 
 extern TForm16* Form16;

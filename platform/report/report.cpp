@@ -263,8 +263,21 @@ void writePdf(const Layout& layout, const QVector<Page>& pages, const QString& p
     drawAll(writer, layout, pages);
 }
 
+namespace {
+PreviewDriver previewDriver;
+}
+
+void setPreviewDriver(PreviewDriver driver)
+{
+    previewDriver = std::move(driver);
+}
+
 void preview(const Layout& layout, const QVector<Page>& pages, const QString& caption, QWidget* parent)
 {
+    if (previewDriver) {
+        previewDriver(layout, pages, caption);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutOf(layout));

@@ -104,4 +104,8 @@ void drawPage(QPainter& painter, const Layout& layout, const Page& page, double 
 void writePdf(const Layout& layout, const QVector<Page>& pages, const QString& path);
 void preview(const Layout& layout, const QVector<Page>& pages, const QString& caption, QWidget* parent = nullptr);
 
+// Replaces the print preview (tests look at the pages instead); empty restores it.
+using PreviewDriver = std::function<void(const Layout&, const QVector<Page>&, const QString& caption)>;
+void setPreviewDriver(PreviewDriver driver);
+
 }   // namespace pf::report

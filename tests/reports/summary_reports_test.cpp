@@ -1,0 +1,174 @@
+#include "kit/journal_fixture.h"
+
+#include "app/journal_window.h"
+#include "platform/report/report.h"
+#include "platform/xlsx/opener.h"
+#include "platform/xlsx_file.h"
+#include "reports/product_summary_report.h"
+#include "reports/spreadsheet_export.h"
+#include "reports/summary_reports_window.h"
+#include "reports/worker_detail_report.h"
+#include "reports/worker_summary_report.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// The summary reports window over a month of journal: previews are kept
+// as their prepared pages instead of being shown.
+class SummaryReportsTest : public kit::ClientTest {
+protected:
+    void SetUp() override
+    {
+        kit::ClientTest::SetUp();
+        plant = std::make_unique<JournalFixture>(*db);
+        pf::report::setPreviewDriver([this](const pf::report::Layout&, const QVector<pf::report::Page>& pages,
+                                            const QString&) { shown = pages; });
+        slabs = db->scalar(QString("insert into cmn_gds_and_srv.gds_and_srv(s_caption, id_class_item, massa) values "
+                                   "('ПБ-1', %1, 0.5) returning id")
+                               .arg(plant->group))
+                    .toInt();
+        slabWork =
+            db->scalar(QString("insert into accounts_dep.oper(vid, naimen, i_id) values (%1, 1, %2) returning id")
+                           .arg(plant->kind)
+                           .arg(slabs))
+                .toInt();
+    }
+    void TearDown() override
+    {
+        pf::report::setPreviewDriver({});
+        kit::ClientTest::TearDown();
+    }
+    void position(int product, int operation, double price, int quantity, int color, const char* date = "2021-03-10")
+    {
+        db->exec(QString("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, "
+                         "time) values (%1, %2, %3, %4, %5, 0, '%6', 1, %7, 8)")
+                     .arg(plant->ivanov)
+                     .arg(product)
+                     .arg(operation)
+                     .arg(price)
+                     .arg(quantity)
+                     .arg(date)
+                     .arg(color));
+    }
+    // Runs the body in the window on the period of March 2021.
+    void inReports(std::function<void()> body, int kind = 0)
+    {
+        inJournal(QDate(2021, 4, 20), [&] {
+            modals.on("Form18", [&](pf::Form&) {
+                EXPECT_EQ(Form18->DTPicker1->date(), QDate(2021, 3, 1));
+                EXPECT_EQ(Form18->DTPicker2->date(), QDate(2021, 4, 1));
+                Form18->RadioGroup1->setItemIndex(kind);
+                body();
+                return pf::ModalResult::Cancel;
+            });
+            Form1->N10->trigger();
+        });
+    }
+    QString page() const { return shown.isEmpty() ? QString() : shown.front().text(); }
+
+    std::unique_ptr<JournalFixture> plant;
+    int slabs = 0, slabWork = 0;
+    QVector<pf::report::Page> shown;
+};
+
+TEST_F(SummaryReportsTest, JanuaryProposesDecemberOfTheYearBefore)
+{
+    inJournal(QDate(2024, 1, 15), [&] {
+        modals.on("Form18", [&](pf::Form&) {
+            EXPECT_EQ(Form18->DTPicker1->date(), QDate(2023, 12, 1));
+            EXPECT_EQ(Form18->DTPicker2->date(), QDate(2024, 1, 1));
+            return pf::ModalResult::Cancel;
+        });
+        Form1->N10->trigger();
+    });
+}
+
+TEST_F(SummaryReportsTest, WorkerReportGroupsProductsAndItsTotalsFollowTheKindFilter)
+{
+    position(plant->product, plant->operation, 10, 10, 0);   // 100, finished goods
+    position(slabs, slabWork, 20, 2, 0);                     // 40, blanks
+    position(slabs, slabWork, 5, 100, 0, "2021-04-01");      // after the period
+    db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price) values "
+                     "(%1, 7782, %2, '2021-03-11', 3, 2021, 2, 15)")
+                 .arg(plant->ivanov)
+                 .arg(plant->group));
+    inReports([&] {
+        Form18->Button4->click();
+        EXPECT_TRUE(page().startsWith("   Отчет по рабочим за период с 01.03.2021 по 01.04.2021\nИванов И.И."))
+            << page().toStdString();
+        // Two product groups, 100 and 40, inside the worker's 140; the utility work of 7782 counts.
+        EXPECT_TRUE(page().contains("Кирпич")) << page().toStdString();
+        EXPECT_TRUE(page().contains("Хоз.р.:\n30")) << page().toStdString();
+        EXPECT_TRUE(page().contains("\n140.00\n116.67\n")) << page().toStdString();
+        EXPECT_TRUE(page().contains("Итого:\n170.00\n141.67")) << page().toStdString();
+        EXPECT_FALSE(Form16->t_Report->active());
+
+        Form18->RadioGroup1->setItemIndex(2);   // blanks only
+        Form18->Button4->click();
+        EXPECT_TRUE(page().contains("Заготовки")) << page().toStdString();
+        EXPECT_FALSE(page().contains("Готовая продукция"));
+        // Blanks only: 40, while the plant-wide utility work stays 30.
+        EXPECT_TRUE(page().contains("Итого:\n70.00\n58.33")) << page().toStdString();
+    });
+}
+
+TEST_F(SummaryReportsTest, ProductReportPrintsTheColourText)
+{
+    position(plant->product, plant->operation, 10, 3, 1);
+    position(slabs, slabWork, 10, 4, 3);
+    position(slabs, slabWork, 10, 5, 0, "2021-03-12");
+    inReports([&] {
+        Form18->Button2->click();
+        EXPECT_TRUE(page().contains(" (грунт)")) << page().toStdString();
+        EXPECT_TRUE(page().contains(" (RAL: 3)"));
+        EXPECT_TRUE(page().contains("\n \n"));   // no colour: a single space
+        EXPECT_TRUE(page().startsWith("   Отчет по продукции за период с 01.03.2021 по 01.04.2021"));
+        Form18->Button1->click();
+        EXPECT_TRUE(page().contains("Цена ср. сд. за 1 ч.:")) << page().toStdString();
+    });
+}
+
+// A desktop that keeps the exported files instead of opening them.
+class KeepingOpener : public pf::xlsx::Opener {
+public:
+    std::vector<QString> opened;
+    bool available() override { return true; }
+    bool open(const QString& path) override
+    {
+        opened.push_back(path);
+        return true;
+    }
+};
+
+TEST_F(SummaryReportsTest, ExportWritesTheOperationTextWithItsColour)
+{
+    position(plant->product, plant->operation, 10, 3, 1);
+    position(slabs, slabWork, 10, 4, 5);
+    QTemporaryDir dir;
+    spreadsheet::setExportFolder(dir.path());
+    KeepingOpener opener;
+    pf::xlsx::setOpener(&opener);
+    inReports([&] {
+        Form18->Button6->click();
+        EXPECT_EQ(Form18->Button6->text(), "Excel (2 из 2)");
+    });
+    pf::xlsx::setOpener(nullptr);
+    spreadsheet::setExportFolder({});
+    ASSERT_EQ(opener.opened.size(), 1u);
+    const xlsxfile::File file = xlsxfile::read(opener.opened.front());
+    ASSERT_TRUE(file.valid);
+    const xlsxfile::Sheet& sheet = file.sheets.front();
+    auto text = [&](int row, int column) {
+        const xlsxfile::Cell* c = sheet.find(row, column);
+        return c ? c->value : QString();
+    };
+    EXPECT_EQ(text(1, 1), "Наименование");
+    EXPECT_EQ(text(2, 2), "Формовка (грунт)");
+    EXPECT_EQ(text(3, 2), "Формовка (цвет: 5)");
+    EXPECT_EQ(text(3, 3), "Заготовки");
+    EXPECT_EQ(text(3, 4), "2");   // 4 × 0.5 boxes
+    EXPECT_EQ(text(3, 5), "4");
+}
+
+}   // namespace
