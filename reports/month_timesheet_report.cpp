@@ -2,12 +2,8 @@
 
 TForm15* Form15 = nullptr;
 
-namespace {
 using pf::report::Group;
 using pf::report::Item;
-const QString M2 = QStringLiteral("#0.00");
-const QString M3 = QStringLiteral("#0.000");
-}   // namespace
 
 TForm15::TForm15(QWidget* parent) : ReportForm("Form15", QStringLiteral("Табель"), "H_Tabel", parent)
 {

@@ -2,12 +2,8 @@
 
 TForm21* Form21 = nullptr;
 
-namespace {
 using pf::report::Group;
 using pf::report::Item;
-const QString M2 = QStringLiteral("#0.00");
-const QString M3 = QStringLiteral("#0.000");
-}   // namespace
 
 TForm21::TForm21(QWidget* parent)
     : ReportForm("Form21", QStringLiteral("Детальный отчет по продукции"), "i_Report", parent)
@@ -31,17 +27,18 @@ TForm21::TForm21(QWidget* parent)
     layout.groups = {Group{QStringLiteral("nom"),
                            band({value(QStringLiteral("nom"), 0, 100, {}, 0, true, Qt::AlignLeft)}),
                            band({value(QStringLiteral("sum(brk)"), brk, 15, {}, 0, true),
-                                 value(QStringLiteral("sum(mass)"), mass, 25, M2, 0, true),
+                                 value(QStringLiteral("sum(mass)"), mass, 25, kTwoDecimals, 0, true),
                                  value(QStringLiteral("sum(kolvo)"), kol, 20, {}, 0, true),
-                                 value(QStringLiteral("sum(summa)"), sum, 30, M2, 0, true)})}};
-    layout.detail = band({value(QStringLiteral("marka"), 0, 25, {}, 0, false, Qt::AlignLeft),
-                          value(QStringLiteral("vid"), 25, 35, {}, 0, false, Qt::AlignLeft),
-                          value(QStringLiteral("color"), 60, 10, {}, 0, false, Qt::AlignHCenter),
-                          value(productKindExpression(), 70, 30, {}, 0, false, Qt::AlignLeft),
-                          value(QStringLiteral("brk"), brk, 15), value(QStringLiteral("mass"), mass, 25),
-                          value(QStringLiteral("kolvo"), kol, 20), value(QStringLiteral("summa"), sum, 30, M3)});
+                                 value(QStringLiteral("sum(summa)"), sum, 30, kTwoDecimals, 0, true)})}};
+    layout.detail =
+        band({value(QStringLiteral("marka"), 0, 25, {}, 0, false, Qt::AlignLeft),
+              value(QStringLiteral("vid"), 25, 35, {}, 0, false, Qt::AlignLeft),
+              value(QStringLiteral("color"), 60, 10, {}, 0, false, Qt::AlignHCenter),
+              value(productKindExpression(), 70, 30, {}, 0, false, Qt::AlignLeft),
+              value(QStringLiteral("brk"), brk, 15), value(QStringLiteral("mass"), mass, 25),
+              value(QStringLiteral("kolvo"), kol, 20), value(QStringLiteral("summa"), sum, 30, kThreeDecimals)});
     layout.summary = band({label(QStringLiteral("Итого:"), 60, 30), value(QStringLiteral("sum(brk)"), brk, 15),
                            value(QStringLiteral("sum(mass)"), mass, 25), value(QStringLiteral("sum(kolvo)"), kol, 20),
-                           value(QStringLiteral("sum(summa)"), sum, 30, M2)});
+                           value(QStringLiteral("sum(summa)"), sum, 30, kTwoDecimals)});
     layout.pageFooter = pageNumberFooter();
 }

@@ -2,12 +2,8 @@
 
 TForm17* Form17 = nullptr;
 
-namespace {
 using pf::report::Group;
 using pf::report::Item;
-const QString M2 = QStringLiteral("#0.00");
-const QString M3 = QStringLiteral("#0.000");
-}   // namespace
 
 TForm17::TForm17(QWidget* parent) : ReportForm("Form17", QStringLiteral("Отчет по продукции"), "t_Report", parent)
 {

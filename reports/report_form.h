@@ -4,6 +4,10 @@
 #include "platform/report/report.h"
 #include "platform/ui/form.h"
 
+// Number masks of the layouts.
+inline const QString kTwoDecimals = QStringLiteral("#0.00");
+inline const QString kThreeDecimals = QStringLiteral("#0.000");
+
 // Items of the layouts: a label, or a value printed through an optional mask.
 pf::report::Item label(const QString& text, double x, double width = 0, int line = 0, bool bold = false,
                        Qt::Alignment align = Qt::AlignLeft);

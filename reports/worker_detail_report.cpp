@@ -2,12 +2,8 @@
 
 TForm20* Form20 = nullptr;
 
-namespace {
 using pf::report::Group;
 using pf::report::Item;
-const QString M2 = QStringLiteral("#0.00");
-const QString M3 = QStringLiteral("#0.000");
-}   // namespace
 
 namespace {
 
@@ -60,7 +56,7 @@ TForm20::TForm20(QWidget* parent)
     const double th = 80, tw = 105, tn = 150;   // the footer's table: hours, with and without the coefficient
     QVector<Item> footer{value(QStringLiteral("sum(brk)"), brk, 14, {}, 0, true),
                          value(QStringLiteral("sum(kolvo)"), kol, 25, {}, 0, true),
-                         value(QStringLiteral("sum(summa)"), sum, 30, M2, 0, true),
+                         value(QStringLiteral("sum(summa)"), sum, 30, kTwoDecimals, 0, true),
                          label(QStringLiteral("Часы"), th, 25, 1, true, Qt::AlignRight),
                          label(QStringLiteral("Сумма с р/к (р.)"), tw, 40, 1, true, Qt::AlignRight),
                          label(QStringLiteral("Сумма без р/к (р.)"), tn, 40, 1, true, Qt::AlignRight)};
@@ -82,7 +78,7 @@ TForm20::TForm20(QWidget* parent)
     };
     int line = 2;
     for (const auto& r : table) {
-        const QString mask = r.masked ? M2 : QString();
+        const QString mask = r.masked ? kTwoDecimals : QString();
         footer += {label(QString::fromUtf8(r.caption), 30, 50, line, true),
                    value(QString::fromLatin1(r.hours), th, 25, {}, line, true),
                    value(QString::fromLatin1(r.money), tw, 40, mask, line, true),
@@ -91,8 +87,8 @@ TForm20::TForm20(QWidget* parent)
     }
     // Without hours the price per hour is 0.00.
     footer += {label(QStringLiteral("Цена ср. сд. за 1 ч.:"), 30, 50, line, true),
-               value(QStringLiteral("sum(summa)/sum(sum_time)"), tw, 40, M2, line, true),
-               value(QStringLiteral("sum(summa)/sum(sum_time)/1.2"), tn, 40, M2, line, true)};
+               value(QStringLiteral("sum(summa)/sum(sum_time)"), tw, 40, kTwoDecimals, line, true),
+               value(QStringLiteral("sum(summa)/sum(sum_time)/1.2"), tn, 40, kTwoDecimals, line, true)};
     layout.groups = {Group{QStringLiteral("fio"),
                            band({value(QStringLiteral("fio"), 0, 100, {}, 0, true, Qt::AlignLeft),
                                  label(QStringLiteral("Часы"), hours, 16, 1, true, Qt::AlignRight),
@@ -100,19 +96,23 @@ TForm20::TForm20(QWidget* parent)
                                  label(QStringLiteral("Количество"), kol, 25, 1, true, Qt::AlignRight),
                                  label(QStringLiteral("Сумма"), sum, 30, 1, true, Qt::AlignRight)}),
                            band(footer)}};
-    layout.detail = band({value(QStringLiteral("marka"), 0, 30, {}, 0, false, Qt::AlignLeft),
-                          value(QStringLiteral("vid"), 30, 40, {}, 0, false, Qt::AlignLeft),
-                          value(productKindExpression(), 70, 30, {}, 0, false, Qt::AlignLeft),
-                          value(QStringLiteral("sum_time"), hours, 16), value(QStringLiteral("brk"), brk, 14),
-                          value(QStringLiteral("kolvo"), kol, 25), value(QStringLiteral("summa"), sum, 30, M2)});
-    layout.summary = band(
-        {value(QStringLiteral("sum(kolvo)"), kol, 25, {}, 0, true),
-         value(QStringLiteral("sum(summa)"), sum, 30, M2, 0, true), label(QStringLiteral("Хоз.р.:"), 30, 50, 1, true),
-         value(QStringLiteral("f_sum7_all"), tw, 40, M2, 1, true),
-         value(QStringLiteral("f_sum7_all/1.2"), tn, 40, M2, 1, true),
-         label(QStringLiteral("Ср.сд.:"), 30, 50, 2, true), value(QStringLiteral("f_sum8_all"), tw, 40, M2, 2, true),
-         value(QStringLiteral("f_sum8_all/1.2"), tn, 40, M2, 2, true), label(QStringLiteral("Итого:"), 30, 50, 3, true),
-         value(QStringLiteral("(sum(summa)+f_sum7_all+f_sum8_all)"), tw, 40, M2, 3, true),
-         value(QStringLiteral("(sum(summa)+f_sum7_all+f_sum8_all)/1.2"), tn, 40, M2, 3, true)});
+    layout.detail =
+        band({value(QStringLiteral("marka"), 0, 30, {}, 0, false, Qt::AlignLeft),
+              value(QStringLiteral("vid"), 30, 40, {}, 0, false, Qt::AlignLeft),
+              value(productKindExpression(), 70, 30, {}, 0, false, Qt::AlignLeft),
+              value(QStringLiteral("sum_time"), hours, 16), value(QStringLiteral("brk"), brk, 14),
+              value(QStringLiteral("kolvo"), kol, 25), value(QStringLiteral("summa"), sum, 30, kTwoDecimals)});
+    layout.summary =
+        band({value(QStringLiteral("sum(kolvo)"), kol, 25, {}, 0, true),
+              value(QStringLiteral("sum(summa)"), sum, 30, kTwoDecimals, 0, true),
+              label(QStringLiteral("Хоз.р.:"), 30, 50, 1, true),
+              value(QStringLiteral("f_sum7_all"), tw, 40, kTwoDecimals, 1, true),
+              value(QStringLiteral("f_sum7_all/1.2"), tn, 40, kTwoDecimals, 1, true),
+              label(QStringLiteral("Ср.сд.:"), 30, 50, 2, true),
+              value(QStringLiteral("f_sum8_all"), tw, 40, kTwoDecimals, 2, true),
+              value(QStringLiteral("f_sum8_all/1.2"), tn, 40, kTwoDecimals, 2, true),
+              label(QStringLiteral("Итого:"), 30, 50, 3, true),
+              value(QStringLiteral("(sum(summa)+f_sum7_all+f_sum8_all)"), tw, 40, kTwoDecimals, 3, true),
+              value(QStringLiteral("(sum(summa)+f_sum7_all+f_sum8_all)/1.2"), tn, 40, kTwoDecimals, 3, true)});
     layout.pageFooter = pageNumberFooter();
 }

@@ -2,12 +2,8 @@
 
 TForm16* Form16 = nullptr;
 
-namespace {
 using pf::report::Group;
 using pf::report::Item;
-const QString M2 = QStringLiteral("#0.00");
-const QString M3 = QStringLiteral("#0.000");
-}   // namespace
 
 TForm16::TForm16(QWidget* parent) : ReportForm("Form16", QStringLiteral("Отчет по рабочим"), "t_Report", parent)
 {
@@ -39,30 +35,36 @@ TForm16::TForm16(QWidget* parent) : ReportForm("Form16", QStringLiteral("Отч�
         Group{QStringLiteral("t_Report.fio"),
               band({value(QStringLiteral("fio"), 0, 100, {}, 0, true, Qt::AlignLeft),
                     label(QStringLiteral("Сумма без Р/К"), net, 40, 0, true, Qt::AlignRight)}),
-              band({value(QStringLiteral("sum(summa)"), sum, 30, M2),
-                    value(QStringLiteral("sum(summa/1.2)"), net, 40, M2),
-                    value(QStringLiteral("sum(summa)+ t_Report.f_sum78"), sum, 30, M3, 1),
-                    value(QStringLiteral("(sum(summa)+f_sum78)/1.2"), net, 40, M3, 1)})},
+              band({value(QStringLiteral("sum(summa)"), sum, 30, kTwoDecimals),
+                    value(QStringLiteral("sum(summa/1.2)"), net, 40, kTwoDecimals),
+                    value(QStringLiteral("sum(summa)+ t_Report.f_sum78"), sum, 30, kThreeDecimals, 1),
+                    value(QStringLiteral("(sum(summa)+f_sum78)/1.2"), net, 40, kThreeDecimals, 1)})},
         Group{QStringLiteral("t_Report.nom"), band({value(QStringLiteral("nom"), 5, 100, {}, 0, true, Qt::AlignLeft)}),
               band({label(QStringLiteral("Хоз.р.:"), 5, 15), value(QStringLiteral("f_sum7"), 20, 20),
                     label(QStringLiteral("Ср. сд.:"), 42, 15), value(QStringLiteral("f_sum8"), 57, 20),
-                    value(QStringLiteral("sum(kolvo)"), kol, 20), value(QStringLiteral("sum(summa)"), sum, 30, M3),
-                    value(QStringLiteral("sum(summa/1.2)"), net, 40, M3), label(QStringLiteral("Итого:"), kol, 20, 1),
-                    value(QStringLiteral("sum(summa) + t_Report.f_sum7 + t_Report.f_sum8"), sum, 30, M3, 1),
-                    value(QStringLiteral("(sum(summa) + t_Report.f_sum7+ t_Report.f_sum8)/1.2"), net, 40, M3, 1)})}};
-    layout.detail = band({value(productKindExpression(), 5, 40, {}, 0, false, Qt::AlignLeft),
-                          value(QStringLiteral("vid"), 45, 50, {}, 0, false, Qt::AlignLeft),
-                          value(QStringLiteral("kolvo"), kol, 20), value(QStringLiteral("summa"), sum, 30, M3)});
-    layout.summary = band(
-        {value(QStringLiteral("sum(summa)"), sum, 30, M2, 0, true),
-         value(QStringLiteral("sum(summa/1.2)"), net, 40, M2, 0, true),
-         label(QStringLiteral("Хоз.р.:"), 60, 30, 1, true), value(QStringLiteral("f_sum7_all"), sum, 30, M2, 1, true),
-         value(QStringLiteral("f_sum7_all/1.2"), net, 40, M2, 1, true),
-         label(QStringLiteral("Ср.сд.:"), 60, 30, 2, true), value(QStringLiteral("f_sum8_all"), sum, 30, M2, 2, true),
-         value(QStringLiteral("f_sum8_all/1.2"), net, 40, M2, 2, true),
-         label(QStringLiteral("Итого:"), 60, 30, 3, true),
-         value(QStringLiteral("(sum(summa)+f_sum7_all+f_sum8_all)"), sum, 30, M2, 3, true),
-         value(QStringLiteral("(sum(summa)+f_sum7_all+f_sum8_all)/1.2"), net, 40, M2, 3, true)},
-        true);
+                    value(QStringLiteral("sum(kolvo)"), kol, 20),
+                    value(QStringLiteral("sum(summa)"), sum, 30, kThreeDecimals),
+                    value(QStringLiteral("sum(summa/1.2)"), net, 40, kThreeDecimals),
+                    label(QStringLiteral("Итого:"), kol, 20, 1),
+                    value(QStringLiteral("sum(summa) + t_Report.f_sum7 + t_Report.f_sum8"), sum, 30, kThreeDecimals, 1),
+                    value(QStringLiteral("(sum(summa) + t_Report.f_sum7+ t_Report.f_sum8)/1.2"), net, 40,
+                          kThreeDecimals, 1)})}};
+    layout.detail =
+        band({value(productKindExpression(), 5, 40, {}, 0, false, Qt::AlignLeft),
+              value(QStringLiteral("vid"), 45, 50, {}, 0, false, Qt::AlignLeft),
+              value(QStringLiteral("kolvo"), kol, 20), value(QStringLiteral("summa"), sum, 30, kThreeDecimals)});
+    layout.summary =
+        band({value(QStringLiteral("sum(summa)"), sum, 30, kTwoDecimals, 0, true),
+              value(QStringLiteral("sum(summa/1.2)"), net, 40, kTwoDecimals, 0, true),
+              label(QStringLiteral("Хоз.р.:"), 60, 30, 1, true),
+              value(QStringLiteral("f_sum7_all"), sum, 30, kTwoDecimals, 1, true),
+              value(QStringLiteral("f_sum7_all/1.2"), net, 40, kTwoDecimals, 1, true),
+              label(QStringLiteral("Ср.сд.:"), 60, 30, 2, true),
+              value(QStringLiteral("f_sum8_all"), sum, 30, kTwoDecimals, 2, true),
+              value(QStringLiteral("f_sum8_all/1.2"), net, 40, kTwoDecimals, 2, true),
+              label(QStringLiteral("Итого:"), 60, 30, 3, true),
+              value(QStringLiteral("(sum(summa)+f_sum7_all+f_sum8_all)"), sum, 30, kTwoDecimals, 3, true),
+              value(QStringLiteral("(sum(summa)+f_sum7_all+f_sum8_all)/1.2"), net, 40, kTwoDecimals, 3, true)},
+             true);
     layout.pageFooter = pageNumberFooter();
 }

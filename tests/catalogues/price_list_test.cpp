@@ -171,24 +171,11 @@ TEST_F(PriceListTest, SearchFindsMarksContainingTheTextAndReservedRowsAreKept)
     EXPECT_EQ(db->count(QString("accounts_dep.oper where id=%1").arg(plant->operation)), 0);
 }
 
-// A desktop that keeps the exported files instead of opening them.
-class KeepingOpener : public pf::xlsx::Opener {
-public:
-    bool registered = true;
-    std::vector<QString> opened;
-    bool available() override { return registered; }
-    bool open(const QString& path) override
-    {
-        opened.push_back(path);
-        return true;
-    }
-};
-
 TEST_F(PriceListTest, ExcelWritesEveryOperationWithItsOwnPrice)
 {
     QTemporaryDir dir;
     spreadsheet::setExportFolder(dir.path());
-    KeepingOpener opener;
+    xlsxfile::KeepingOpener opener;
     pf::xlsx::setOpener(&opener);
     db->exec(QString("update accounts_dep.oper set cena_new=7.5 where id=%1").arg(plant->bareOperation));
     inClient([&] {

@@ -3,6 +3,8 @@
 // Reads a saved .xlsx back through `unzip -p`: sheet names, cells in file
 // order, column widths and the bold / number format of each cell's style.
 
+#include "platform/xlsx/opener.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -162,5 +164,19 @@ inline File read(const QString& path)
             {font < int(boldFonts.size()) && boldFonts[font], numFormats.count(numFmt) ? numFormats[numFmt] : "?"});
     return file;
 }
+
+// A desktop that keeps the exported files instead of opening them; with
+// `registered` off it has no spreadsheet application.
+class KeepingOpener : public pf::xlsx::Opener {
+public:
+    bool registered = true;
+    std::vector<QString> opened;
+    bool available() override { return registered; }
+    bool open(const QString& path) override
+    {
+        opened.push_back(path);
+        return true;
+    }
+};
 
 }   // namespace xlsxfile

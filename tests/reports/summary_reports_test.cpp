@@ -129,25 +129,13 @@ TEST_F(SummaryReportsTest, ProductReportPrintsTheColourText)
     });
 }
 
-// A desktop that keeps the exported files instead of opening them.
-class KeepingOpener : public pf::xlsx::Opener {
-public:
-    std::vector<QString> opened;
-    bool available() override { return true; }
-    bool open(const QString& path) override
-    {
-        opened.push_back(path);
-        return true;
-    }
-};
-
 TEST_F(SummaryReportsTest, ExportWritesTheOperationTextWithItsColour)
 {
     position(plant->product, plant->operation, 10, 3, 1);
     position(slabs, slabWork, 10, 4, 5);
     QTemporaryDir dir;
     spreadsheet::setExportFolder(dir.path());
-    KeepingOpener opener;
+    xlsxfile::KeepingOpener opener;
     pf::xlsx::setOpener(&opener);
     inReports([&] {
         Form18->Button6->click();
