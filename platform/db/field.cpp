@@ -18,6 +18,22 @@ QString floatText(double v)
 
 }   // namespace
 
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool: return true;
+    default: return false;
+    }
+}
+
 QString displayText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -39,9 +55,9 @@ QString displayText(const QVariant& value)
 
 QString maskedText(const QVariant& value, const QString& mask)
 {
-    bool isNumber = false;
-    const double number = value.toDouble(&isNumber);
-    if (mask.isEmpty() || !value.isValid() || value.isNull() || !isNumber || value.typeId() == QMetaType::QString)
+    bool converts = false;
+    const double number = value.toDouble(&converts);
+    if (mask.isEmpty() || !value.isValid() || value.isNull() || !converts || value.typeId() == QMetaType::QString)
         return displayText(value);
     const int point = mask.indexOf(QLatin1Char('.'));
     const QString fraction = point < 0 ? QString() : mask.mid(point + 1);

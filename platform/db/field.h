@@ -48,6 +48,9 @@ private:
     int row_;
 };
 
+// True for a value held as a number (integers, floats, booleans).
+bool isNumber(const QVariant& value);
+
 // Text of a value as the windows show it: dates day-first, numbers with a point.
 QString displayText(const QVariant& value);
 

@@ -1,6 +1,7 @@
 #include "filter.h"
 
 #include "db_error.h"
+#include "field.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -206,27 +207,11 @@ private:
     size_t pos_ = 0;
 };
 
-bool isNumeric(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool: return true;
-    default: return false;
-    }
-}
-
 int compareValues(const QVariant& field, const QVariant& literal)
 {
-    if (isNumeric(literal)) {
+    if (isNumber(literal)) {
         bool ok = true;
-        const double a = isNumeric(field) ? field.toDouble() : field.toString().trimmed().toDouble(&ok);
+        const double a = isNumber(field) ? field.toDouble() : field.toString().trimmed().toDouble(&ok);
         if (!ok)
             return field.toString().compare(literal.toString());
         const double b = literal.toDouble();

@@ -19,23 +19,6 @@ namespace {
 
 using Node = Expression::Node;
 
-bool isNumber(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return false;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::Bool: return true;
-    default: return false;
-    }
-}
-
 double numberOf(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
