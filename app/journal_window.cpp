@@ -348,14 +348,8 @@ void TForm1::selectShift(int shift, QRadioButton* button)
 {
     pf::DataSource* const sources[] = {DataSource1, DataSource2, DataSource3, DataSource4};
     DBGrid2->setDataSource(sources[shift - 1]);
-    for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
-        QFont f = b->font();
-        f.setBold(b == button);
-        b->setFont(f);
-        b->setStyleSheet(b == button ? QStringLiteral("QRadioButton { background-color: rgb(0,128,0); color: white; "
-                                                      "padding: 2px 4px; }")
-                                     : QString());
-    }
+    for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+        pf::ui::highlight(b, b == button, kGreen);
     CurSmena = shift;
 }
 
@@ -385,13 +379,7 @@ void TForm1::RadioButton4Click()
 
 void TForm1::CBox1Click()
 {
-    QFont f = CBox1->font();
-    f.setBold(CBox1->isChecked());
-    CBox1->setFont(f);
-    CBox1->setStyleSheet(
-        CBox1->isChecked()
-            ? QStringLiteral("QCheckBox { background-color: rgb(255,0,0); color: white; padding: 2px 4px; }")
-            : QString());
+    pf::ui::highlight(CBox1, CBox1->isChecked(), kRed);
 }
 
 void TForm1::Button8Click()

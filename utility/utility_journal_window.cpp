@@ -147,13 +147,7 @@ void TForm25::DTPcker1Change()
 
 void TForm25::CBox1Click()
 {
-    QFont f = CBox1->font();
-    f.setBold(CBox1->isChecked());
-    CBox1->setFont(f);
-    CBox1->setStyleSheet(
-        CBox1->isChecked()
-            ? QStringLiteral("QCheckBox { background-color: rgb(255,0,0); color: white; padding: 2px 4px; }")
-            : QString());
+    pf::ui::highlight(CBox1, CBox1->isChecked(), QColor(255, 0, 0));
 }
 
 void TForm25::Button5Click()

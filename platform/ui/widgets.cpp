@@ -1,6 +1,8 @@
 #include "widgets.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QColor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +83,19 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, QWidget
             buddy->setAccessibleName(caption);
     }
     return l;
+}
+
+void highlight(QAbstractButton* button, bool on, const QColor& background)
+{
+    QFont f = button->font();
+    f.setBold(on);
+    button->setFont(f);
+    button->setStyleSheet(on ? QStringLiteral("%1 { background-color: rgb(%2,%3,%4); color: white; padding: 2px 4px; }")
+                                   .arg(QString::fromLatin1(button->metaObject()->className()))
+                                   .arg(background.red())
+                                   .arg(background.green())
+                                   .arg(background.blue())
+                             : QString());
 }
 
 void filterTypedKeys(QLineEdit* edit, std::function<QChar(QChar)> map)

@@ -5,7 +5,9 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QAction;
+class QColor;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -23,6 +25,10 @@ QMenu* menu(QWidget* owner, const char* name, const QString& caption);
 QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& accessibleName = {});
 // A label that names the control it describes, for keyboard and screen reader.
 QLabel* label(QWidget* parent, const char* name, const QString& caption, QWidget* buddy = nullptr);
+
+// A check box or radio button that stands out while it is on: bold, white on
+// the given colour; off, the normal face.
+void highlight(QAbstractButton* button, bool on, const QColor& background);
 
 // Passes every typed character through `map`, which returns the character
 // to enter or a null QChar to drop it. Keys that type nothing pass.
