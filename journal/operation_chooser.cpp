@@ -4,24 +4,29 @@
 #include "journal/distribution_window.h"
 #include "journal/shift_position_dialog.h"
 
-#include "platform/ui/handler.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/widgets.h"
-
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 TForm134* Form134 = nullptr;
 
-TForm134::TForm134(QWidget* parent) : pf::Form(parent)
-{
-    setObjectName(QStringLiteral("Form134"));
-    setCaption(QStringLiteral("Выбор операции (134)"));
-    resize(720, 440);
+namespace {
 
-    painting = new pf::Query(this);
-    painting->setObjectName(QStringLiteral("painting"));
-    painting->setConnection(DataModule6->ADO_DB);
+QVector<pf::GridColumn> columns()
+{
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    return {{QStringLiteral("p_fio"), QStringLiteral("Марка изделия"), 260},
+            {QStringLiteral("vid"), QStringLiteral("Операция"), 155},
+            {QStringLiteral("color"), QStringLiteral("Цвет"), 50, Qt::AlignCenter},
+            {QStringLiteral("f_summ"), QStringLiteral("Сумма (р.)"), 89, right},
+            {QStringLiteral("t_time"), QStringLiteral("Время (ч.)"), 80, right}};
+}
+
+}   // namespace
+
+TForm134::TForm134(QWidget* parent)
+    : BasisChooser("Form134", QStringLiteral("Выбор операции (134)"), "painting", columns(), parent)
+{
+    resize(720, 440);
+    painting = list();
     painting->setSql(QStringLiteral(
         "select person.s_caption p_fio, s.w_id, sum(s.cena*(s.kol_vo-s.brak))::numeric(100,2) as f_summ, "
         "sum(s.\"time\") as t_time,\n vid_oper.vid, oper.naimen,  color, s.\"data\", s.smena, vid_oper.id v_id\n"
@@ -35,30 +40,11 @@ TForm134::TForm134(QWidget* parent) : pf::Form(parent)
     ins_person = new pf::Command(this);
     ins_person->setObjectName(QStringLiteral("ins_person"));
     ins_person->setConnection(DataModule6->ADO_DB);
-
-    auto* layout = new QVBoxLayout(this);
-    DataSource1 = new pf::DataSource(painting, this);
-    DBGrid1 = new pf::DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setAccessibleName(QStringLiteral("Выбор операции"));
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->setColumns({{QStringLiteral("p_fio"), QStringLiteral("Марка изделия"), 260},
-                         {QStringLiteral("vid"), QStringLiteral("Операция"), 155},
-                         {QStringLiteral("color"), QStringLiteral("Цвет"), 50, Qt::AlignCenter},
-                         {QStringLiteral("f_summ"), QStringLiteral("Сумма (р.)"), 89, right},
-                         {QStringLiteral("t_time"), QStringLiteral("Время (ч.)"), 80, right}});
-    DBGrid1->setDataSource(DataSource1);
-    layout->addWidget(DBGrid1, 1);
-    Button1 = pf::ui::button(this, "Button1", QStringLiteral("Выбрать"));
-    Button2 = pf::ui::button(this, "Button2", QStringLiteral("Выход"));
-    addDialogButtons(layout, Button1, Button2);
-    pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    pf::on(DBGrid1, &pf::DbGrid::rowDoubleClicked, this, [this] { Button1Click(); });
 }
 
 void TForm134::Button1Click()
 {
-    if (!painting->active() || painting->isEmpty())
+    if (!hasChoice())
         return;
     const double hours = painting->fieldByName(QStringLiteral("t_time")).asFloat();
     if (hours <= 0) {

@@ -443,11 +443,6 @@ void TForm11::reopenPerson()
     person->open();
 }
 
-void TForm11::dropScratchRows()
-{
-    FormClose();
-}
-
 void TForm11::Button8Click()
 {
     if (person->active() && !person->isEmpty()) {
@@ -457,7 +452,7 @@ void TForm11::Button8Click()
             Button6Tag = 1;
             Button6Click();
         } else {
-            dropScratchRows();
+            FormClose();   // drops the scratch rows
         }
     }
     clearEntry();

@@ -95,7 +95,6 @@ private:
     void setPanelEnabled(bool enabled);
     void showColour(bool painting, const QString& colour = {});
     void reopenPerson();
-    void dropScratchRows();
     bool freshlyShown_ = false;
 };
 
