@@ -196,10 +196,7 @@ TEST_F(PriceListTest, ExcelWritesEveryOperationWithItsOwnPrice)
     const xlsxfile::File file = xlsxfile::read(opener.opened.front());
     ASSERT_TRUE(file.valid);
     const xlsxfile::Sheet& sheet = file.sheets.front();
-    auto text = [&](int row, int column) {
-        const xlsxfile::Cell* c = sheet.find(row, column);
-        return c ? c->value : QString();
-    };
+    auto text = [&](int row, int column) { return sheet.text(row, column); };
     EXPECT_EQ(QStringList({text(1, 1), text(1, 2), text(1, 3), text(1, 4)}),
               QStringList({"Марка", "Операция", "Цена", "Вид"}));
     // КС-12's two operations by kind and product kind, then the reserved ones by mark.

@@ -41,6 +41,12 @@ struct Sheet {
                 return &c;
         return nullptr;
     }
+    // The value of a cell; empty when the cell is not in the file.
+    QString text(int row, int column) const
+    {
+        const Cell* c = find(row, column);
+        return c ? c->value : QString();
+    }
 };
 
 struct File {

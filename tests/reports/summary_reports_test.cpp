@@ -147,10 +147,7 @@ TEST_F(SummaryReportsTest, ExportWritesTheOperationTextWithItsColour)
     const xlsxfile::File file = xlsxfile::read(opener.opened.front());
     ASSERT_TRUE(file.valid);
     const xlsxfile::Sheet& sheet = file.sheets.front();
-    auto text = [&](int row, int column) {
-        const xlsxfile::Cell* c = sheet.find(row, column);
-        return c ? c->value : QString();
-    };
+    auto text = [&](int row, int column) { return sheet.text(row, column); };
     EXPECT_EQ(text(1, 1), "Наименование");
     EXPECT_EQ(text(2, 2), "Формовка (грунт)");
     EXPECT_EQ(text(3, 2), "Формовка (цвет: 5)");
