@@ -306,7 +306,6 @@ void TForm11::prepareFromRow(pf::Query& row)
     WorkerId = row.fieldByName(QStringLiteral("w_id")).asLargeInt();
     ProductId = row.fieldByName(QStringLiteral("i_id")).asLargeInt();
     OperationId = row.fieldByName(QStringLiteral("o_id")).asLargeInt();
-    ProductKind = row.fieldByName(QStringLiteral("naimen")).asInteger();
     Edit6->setText(row.fieldByName(QStringLiteral("time")).asString());
     showColour(isPainting(vid), row.fieldByName(QStringLiteral("color")).asString().trimmed());
 }
@@ -326,7 +325,6 @@ void TForm11::Button4Click()
     if (const std::optional<OperationPick> pick = Form4->pick(Form1->CBox1->isChecked(), Form1->CurSmena, at)) {
         ProductId = pick->productId;
         OperationId = pick->operationId;
-        ProductKind = pick->naimen;
         UnitPrice = pick->price;
         BasePrice = pick->basePrice;
         Edit2->setText(pick->text);
@@ -457,7 +455,6 @@ void TForm11::Button8Click()
     }
     clearEntry();
     WorkerId = OperationId = ProductId = 0;
-    ProductKind = 0;
     SavedId = 0;
     Colour = 0;
     UnitPrice = BasePrice = 0;

@@ -54,7 +54,6 @@ public:
     qint64 WorkerId = 0;
     qint64 OperationId = 0;
     qint64 ProductId = 0;
-    int ProductKind = 0;
     double UnitPrice = 0;
     double BasePrice = 0;   // the picked operation's lowest norm price
     int Colour = 0;
