@@ -94,9 +94,7 @@ TForm1::TForm1(QWidget* parent) : pf::Form(parent)
     }
     CurQuery = DataModule6->Smena1;
 
-    updtOK = new pf::Command(this);
-    updtOK->setObjectName(QStringLiteral("updtOK"));
-    updtOK->setConnection(DataModule6->ADO_DB);
+    updtOK = DataModule6->newCommand(this, "updtOK");
     updtOK->setCommandText(QStringLiteral("update accounts_dep.smena set ok=:ok where id=:id"));
 
     MSA = new pf::Connection(this);

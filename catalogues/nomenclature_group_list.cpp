@@ -22,14 +22,10 @@ TForm26::TForm26(QWidget* parent)
     setFixedSize(585, 480);
     centreOnScreen();
 
-    item = new pf::Query(this);
-    item->setObjectName(QStringLiteral("item"));
-    item->setConnection(DataModule6->ADO_DB);
+    item = DataModule6->newQuery(this, "item");
     item->setSql(QStringLiteral("select *, case when b_excluded=1  then 'V' else '' end as s_excl from "
                                 "cmn_classifier.item where id_level=2 order by s_caption"));
-    item_gds = new pf::Query(this);
-    item_gds->setObjectName(QStringLiteral("item_gds"));
-    item_gds->setConnection(DataModule6->ADO_DB);
+    item_gds = DataModule6->newQuery(this, "item_gds");
     item_gds->setSql(QStringLiteral(
         "select (select count(gds.*) cnt_gds from cmn_gds_and_srv.gds_and_srv gds where gds.id_class_item = "
         ":id_nom3),\n(select count(f.*) cnt_f from accounts_dep.fatigue f where f.id_nom = :id_nom1),\n(select "

@@ -13,9 +13,7 @@ TForm9::TForm9(QWidget* parent)
 {
     Button1 = saveButton();
     Button2 = findChild<QPushButton*>(QStringLiteral("Button2"));
-    cmd_vid = new pf::Command(this);
-    cmd_vid->setObjectName(QStringLiteral("cmd_vid"));
-    cmd_vid->setConnection(DataModule6->ADO_DB);
+    cmd_vid = DataModule6->newCommand(this, "cmd_vid");
     Edit1 = pf::ui::lineEdit(GroupBox1, "Edit1");
     Edit1->setMinimumWidth(300);
     addField(QStringLiteral("Операция"), Edit1);

@@ -37,9 +37,7 @@ TForm10::TForm10(QWidget* parent)
 {
     Button1 = saveButton();
     Button2 = findChild<QPushButton*>(QStringLiteral("Button2"));
-    norm_ins = new pf::Command(this);
-    norm_ins->setObjectName(QStringLiteral("norm_ins"));
-    norm_ins->setConnection(DataModule6->ADO_DB);
+    norm_ins = DataModule6->newCommand(this, "norm_ins");
     norm_ins->setCommandText(QStringLiteral("insert into accounts_dep.norm (o_id, price) values (:o_id, :price)"));
 
     Edit1 = pf::ui::lineEdit(GroupBox1, "Edit1");

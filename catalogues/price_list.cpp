@@ -51,9 +51,7 @@ TForm4::TForm4(QWidget* parent)
     bar()->insertWidget(bar()->indexOf(Button4), Button5);
     pf::on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
 
-    XLS_Rep = new pf::Query(this);
-    XLS_Rep->setObjectName(QStringLiteral("XLS_Rep"));
-    XLS_Rep->setConnection(DataModule6->ADO_DB);
+    XLS_Rep = DataModule6->newQuery(this, "XLS_Rep");
     XLS_Rep->setSql(QStringLiteral(
         "select izdel.MARKA, vid_oper.VID, oper.NAIMEN,(SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE "
         "'Заготовки' END)) as nmn, oper.CENA_new as cena, oper.id, oper.i_id,\n oper.VID as oper_vid from "

@@ -15,9 +15,7 @@ TForm7::TForm7(QWidget* parent)
     Button1 = saveButton();
     Button2 = findChild<QPushButton*>(QStringLiteral("Button2"));
 
-    item = new pf::Query(this);
-    item->setObjectName(QStringLiteral("item"));
-    item->setConnection(DataModule6->ADO_DB);
+    item = DataModule6->newQuery(this, "item");
     item->setSql(QStringLiteral("select * from cmn_classifier.item order by s_caption"));
     item->setFilter(QStringLiteral("id_level=2 and b_excluded=0"));
     item->setFiltered(true);

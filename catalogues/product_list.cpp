@@ -35,14 +35,10 @@ TForm3::TForm3(QWidget* parent)
              {QStringLiteral("massa"), QStringLiteral("Коробки"), 90, Qt::AlignLeft | Qt::AlignVCenter}},
             QStringLiteral("marka"), false);
 
-    Izdel_Smena = new pf::Query(this);
-    Izdel_Smena->setObjectName(QStringLiteral("Izdel_Smena"));
-    Izdel_Smena->setConnection(DataModule6->ADO_DB);
+    Izdel_Smena = DataModule6->newQuery(this, "Izdel_Smena");
     Izdel_Smena->setSql(
         QStringLiteral("select count(*) as cnt from accounts_dep.smena s where s.i_id =:id_ii and s.\"data\">=:dt"));
-    ii_oper = new pf::Query(this);
-    ii_oper->setObjectName(QStringLiteral("ii_oper"));
-    ii_oper->setConnection(DataModule6->ADO_DB);
+    ii_oper = DataModule6->newQuery(this, "ii_oper");
     ii_oper->setSql(QStringLiteral("select count(*) as cnt from accounts_dep.oper o where o.i_id =:id_ii"));
 }
 

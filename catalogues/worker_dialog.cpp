@@ -44,9 +44,7 @@ TForm2::TForm2(QWidget* parent)
     department = lookupTable(this, "department", QStringLiteral("cmn_department.department"));
     staffpos = lookupTable(this, "staffpos", QStringLiteral("hrms_staffpos.staffpos"));
     roles = lookupTable(this, "roles", QStringLiteral("adm_role.roles"));
-    cmd_person = new pf::Command(this);
-    cmd_person->setObjectName(QStringLiteral("cmd_person"));
-    cmd_person->setConnection(DataModule6->ADO_DB);
+    cmd_person = DataModule6->newCommand(this, "cmd_person");
 
     Edit1 = pf::ui::lineEdit(GroupBox1, "Edit1");
     Edit1->setMinimumWidth(260);

@@ -127,6 +127,16 @@ TDataModule6::TDataModule6(QObject* parent) : QObject(parent)
     SQL_exec = makeCommand(this, ADO_DB, "SQL_exec");
 }
 
+pf::Query* TDataModule6::newQuery(QObject* owner, const char* name, const QString& sql)
+{
+    return makeQuery(owner, ADO_DB, name, sql);
+}
+
+pf::Command* TDataModule6::newCommand(QObject* owner, const char* name, const QString& sql)
+{
+    return makeCommand(owner, ADO_DB, name, sql);
+}
+
 pf::Query* TDataModule6::shiftQuery(int shift) const
 {
     switch (shift) {

@@ -53,6 +53,11 @@ public:
     // Replaces the first "," (or else the first ".") by Delim.
     QString FixDelim(const QString& text);
 
+    // A window's own query or command on the one connection, named as the
+    // window's handlers and tests find it.
+    pf::Query* newQuery(QObject* owner, const char* name, const QString& sql = {});
+    pf::Command* newCommand(QObject* owner, const char* name, const QString& sql = {});
+
     // The shift query of a shift number; any other number gives Smena1.
     pf::Query* shiftQuery(int shift) const;
     // The four shift queries in shift order.

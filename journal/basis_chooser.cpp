@@ -13,9 +13,7 @@ BasisChooser::BasisChooser(const char* objectName, const QString& caption, const
 {
     setObjectName(QString::fromLatin1(objectName));
     setCaption(caption);
-    list_ = new pf::Query(this);
-    list_->setObjectName(QString::fromLatin1(queryName));
-    list_->setConnection(DataModule6->ADO_DB);
+    list_ = DataModule6->newQuery(this, queryName);
 
     auto* layout = new QVBoxLayout(this);
     DataSource1 = new pf::DataSource(list_, this);

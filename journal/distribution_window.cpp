@@ -30,17 +30,13 @@ TForm33::TForm33(QWidget* parent) : pf::Form(parent)
     setCaption(QStringLiteral("Оператор рокраски (33)"));
     resize(760, 520);
 
-    painting_temp = new pf::Query(this);
-    painting_temp->setObjectName(QStringLiteral("painting_temp"));
-    painting_temp->setConnection(DataModule6->ADO_DB);
+    painting_temp = DataModule6->newQuery(this, "painting_temp");
     painting_temp->setSql(QStringLiteral(
         "SELECT p.s_caption w_fio, pt.id_p, pt.id, vo.vid, pt.color, pt.f_time, (pt.f_count*pt.f_time)::t_money "
         "f_count\nFROM accounts_dep.painting_temp pt,cmn_contractor.person p, accounts_dep.vid_oper vo\nwhere "
         "p.id=pt.id_w and vo.id=pt.v_id and pt.id_p =:p_id"));
     painting_temp->paramByName(QStringLiteral("p_id")).setInteger(0);
-    painting_temp_sum = new pf::Query(this);
-    painting_temp_sum->setObjectName(QStringLiteral("painting_temp_sum"));
-    painting_temp_sum->setConnection(DataModule6->ADO_DB);
+    painting_temp_sum = DataModule6->newQuery(this, "painting_temp_sum");
     painting_temp_sum->setSql(QStringLiteral(
         "SELECT pt.id_p, sum(pt.f_count*pt.f_time)::t_money f_count,sum(pt.f_time)::t_money f_time\nFROM "
         "accounts_dep.painting_temp pt\nwhere pt.id_p =:p_id group by pt.id_p;"));

@@ -37,9 +37,7 @@ TForm134::TForm134(QWidget* parent)
         "oper.naimen, color"));
     painting->paramByName(QStringLiteral("i_smena")).setInteger(1);
     painting->paramByName(QStringLiteral("d_date")).setDate(QDate(2000, 1, 1));
-    ins_person = new pf::Command(this);
-    ins_person->setObjectName(QStringLiteral("ins_person"));
-    ins_person->setConnection(DataModule6->ADO_DB);
+    ins_person = DataModule6->newCommand(this, "ins_person");
 }
 
 void TForm134::Button1Click()

@@ -112,9 +112,7 @@ TForm11::TForm11(QWidget* parent) : pf::Form(parent)
     CheckBox1 = new QCheckBox(QStringLiteral("Подсобные рабочие"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     layout->addWidget(CheckBox1);
-    person = new pf::Query(this);
-    person->setObjectName(QStringLiteral("person"));
-    person->setConnection(DataModule6->ADO_DB);
+    person = DataModule6->newQuery(this, "person");
     person->setSql(QStringLiteral(
         "select pt.id as pt_id, pt.f_time, pt.f_time*pt.f_count as f_count,  p.* from accounts_dep.person p, "
         "accounts_dep.person_temp pt where p.id=pt.id_person and pt.id_smena =:s_id"));
@@ -141,15 +139,9 @@ TForm11::TForm11(QWidget* parent) : pf::Form(parent)
     panel->addWidget(Button6);
     layout->addLayout(panel);
 
-    ins_smena = new pf::Query(this);
-    ins_smena->setObjectName(QStringLiteral("ins_smena"));
-    ins_smena->setConnection(DataModule6->ADO_DB);
-    SmenaIU = new pf::Command(this);
-    SmenaIU->setObjectName(QStringLiteral("SmenaIU"));
-    SmenaIU->setConnection(DataModule6->ADO_DB);
-    ins_person = new pf::Command(this);
-    ins_person->setObjectName(QStringLiteral("ins_person"));
-    ins_person->setConnection(DataModule6->ADO_DB);
+    ins_smena = DataModule6->newQuery(this, "ins_smena");
+    SmenaIU = DataModule6->newCommand(this, "SmenaIU");
+    ins_person = DataModule6->newCommand(this, "ins_person");
 
     setDefaultButton(Button1);
     setCancelButton(Button2);

@@ -64,9 +64,7 @@ ReportForm::ReportForm(const char* objectName, const QString& caption, const cha
 {
     setObjectName(QString::fromLatin1(objectName));
     setCaption(caption);
-    query_ = new pf::Query(this);
-    query_->setObjectName(QString::fromLatin1(queryName));
-    query_->setConnection(DataModule6->ADO_DB);
+    query_ = DataModule6->newQuery(this, queryName);
 }
 
 void ReportForm::setLabel(const QString& name, const QString& text)

@@ -70,9 +70,7 @@ TForm18::TForm18(QWidget* parent) : pf::Form(parent)
     setButtonResult(Button5, pf::ModalResult::Cancel);
     makeDialogFrame();
 
-    XLS_Rep = new pf::Query(this);
-    XLS_Rep->setObjectName(QStringLiteral("XLS_Rep"));
-    XLS_Rep->setConnection(DataModule6->ADO_DB);
+    XLS_Rep = DataModule6->newQuery(this, "XLS_Rep");
     XLS_Rep->setSql(QStringLiteral(
         "select sum(smena.kol_vo-smena.brak)::numeric as kolvo, vid_oper.vid,\n"
         "izdel.nom, oper.naimen, color,izdel.massa*sum(smena.kol_vo-smena.brak) as mass \n"

@@ -26,9 +26,7 @@ TForm24::TForm24(QWidget* parent) : pf::Form(parent)
     setObjectName(QStringLiteral("Form24"));
     setCaption(QStringLiteral("Хоз. работы/среднесдельная (24)"));
 
-    type_work = new pf::Query(this);
-    type_work->setObjectName(QStringLiteral("type_work"));
-    type_work->setConnection(DataModule6->ADO_DB);
+    type_work = DataModule6->newQuery(this, "type_work");
     type_work->setSql(QStringLiteral(
         "select vo.id, vo.vid, n.price, (n.price*:cnt) as summ from accounts_dep.vid_oper vo,accounts_dep.norm n, "
         "accounts_dep.oper o \nwhere n.o_id =o.id and o.vid=vo.id and (vo.id = 7777 or vo.id=7782 or vo.id = 7778)"));

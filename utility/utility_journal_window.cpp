@@ -68,9 +68,7 @@ TForm25::TForm25(QWidget* parent) : pf::Form(parent)
     setCaption(QStringLiteral("Хоз. работы (25)"));
     resize(1080, 560);
 
-    fatigue = new pf::Query(this);
-    fatigue->setObjectName(QStringLiteral("fatigue"));
-    fatigue->setConnection(DataModule6->ADO_DB);
+    fatigue = DataModule6->newQuery(this, "fatigue");
     fatigue->setSql(journalSql());
     fatigue->paramByName(QStringLiteral("d_date")).setDate(QDate(2000, 1, 1));
 
