@@ -77,11 +77,7 @@ void TForm22::DBGrid1ColExit()
     if (NewNorm == 1)
         norm->fieldByName(QStringLiteral("o_id"))
             .setValue(DataModule6->Oper->fieldByName(QStringLiteral("id")).asLargeInt());
-    norm->post();
-    // The re-read orders by "Норматив": stay on the norm just stored, wherever it moved.
-    const QVariant id = norm->fieldByName(QStringLiteral("id")).value();
-    norm->refresh();
-    norm->locate(QStringLiteral("id"), id);
+    norm->post();   // stores, reads the rows again by "Норматив" and stays on the norm stored
 }
 
 void TForm22::storeCell(int row, const QString& field, const QString& text)
