@@ -1,6 +1,7 @@
 #include "day_cell_upkeep.h"
 
 #include "data/data_module.h"
+#include "month_lock.h"
 #include "platform/sql/sql_text.h"
 
 namespace upkeep {
@@ -11,6 +12,7 @@ using pf::sql::dateText;
 using pf::sql::number;
 
 struct Statements {
+    int month = 0, year = 0;
     QString lockKey;
     QString sum, count, update, insert;
 };
@@ -19,7 +21,7 @@ Statements shiftStatements(const ShiftCell& c)
 {
     const QString W = number(c.worker), S = number(qint64(c.shift)), N = number(qint64(c.date.day())),
                   M = number(qint64(c.date.month())), Y = number(qint64(c.date.year()));
-    Statements s;
+    Statements s{c.date.month(), c.date.year()};
     s.lockKey = QStringLiteral("s/%1/%2/%3/%4").arg(W, S, M, Y);
     s.sum = "select sum(time) as tim from accounts_dep.smena where w_id=" + W + " and smena=" + S +
         " and data=to_date('" + dateText(c.date) + "', 'DD.MM.YYYY') group by w_id, smena, data";
@@ -37,7 +39,7 @@ Statements utilityStatements(const UtilityCell& c)
     const QString W = number(c.worker), O = number(c.kind), NIGHT = number(qint64(c.night)), NOM = number(c.group),
                   N = number(qint64(c.date.day())), M = number(qint64(c.date.month())),
                   Y = number(qint64(c.date.year()));
-    Statements s;
+    Statements s{c.date.month(), c.date.year()};
     s.lockKey = QStringLiteral("u/%1/%2/%3/%4/%5/%6").arg(W, O, NIGHT, NOM, M, Y);
     s.sum = "select sum(f.cnt) as tim from accounts_dep.fatigue f where f.id_p =" + W + "  and f.id_o=" + O +
         " and i_night=" + NIGHT + " and id_nom=" + NOM + " and f.d_date =to_date('" + dateText(c.date) +
@@ -69,17 +71,19 @@ void write(TDataModule6& data, const QString& sql)
     data.H_Tabel_ins->execute();
 }
 
-// Serialises the steps of all clients on one timesheet key until commit.
-void lockKey(TDataModule6& data, const QString& key)
+// Serialises the steps of all clients on one timesheet key until commit,
+// after the month's shared lock, which waits for a rebuild of the month.
+void lockCell(TDataModule6& data, const Statements& s)
 {
+    timesheet::lockMonth(data, s.month, s.year, timesheet::MonthLock::Shared);
     data.ADO_DB->execute("select pg_advisory_xact_lock(hashtext('accounts_dep.h_tabel'), hashtext(" +
-                         pf::sql::quote(key) + "))");
+                         pf::sql::quote(s.lockKey) + "))");
 }
 
 void saveStep(TDataModule6& data, const Statements& s)
 {
     pf::Transaction transaction(*data.ADO_DB);
-    lockKey(data, s.lockKey);
+    lockCell(data, s);
     const qint64 cnt = readNumber(data, s.count, "cnt");
     const qint64 hours = readNumber(data, s.sum, "tim");
     write(data, (cnt != 0 ? s.update : s.insert).arg(number(hours)));
@@ -89,7 +93,7 @@ void saveStep(TDataModule6& data, const Statements& s)
 void deleteStep(TDataModule6& data, const Statements& s)
 {
     pf::Transaction transaction(*data.ADO_DB);
-    lockKey(data, s.lockKey);
+    lockCell(data, s);
     const qint64 hours = readNumber(data, s.sum, "tim");
     write(data, s.update.arg(number(hours)));
     transaction.commit();

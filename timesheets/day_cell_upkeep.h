@@ -8,7 +8,8 @@ class TDataModule6;
 // Keeps one timesheet day cell (accounts_dep.h_tabel.dN) equal to the hours
 // its journal holds for one worker, date and key, after a journal row was
 // saved or deleted. Each step holds a lock on its key, so that two clients
-// creating the same worker's row for a month end with one row.
+// creating the same worker's row for a month end with one row, and its
+// month's lock in shared mode, so that it waits for a rebuild of the month.
 namespace upkeep {
 
 // A cell fed by the shift journal: worker, shift 1..4, date.
