@@ -204,6 +204,9 @@ CREATE TABLE accounts_dep.h_tabel (
 );
 CREATE UNIQUE INDEX h_tabel_key_idx
     ON accounts_dep.h_tabel (w_id, month, year, smena, i_type, i_night, id_nom);
+-- The month's rows without reading every month: the rebuild's delete and the
+-- month timesheet queries.
+CREATE INDEX h_tabel_year_month_idx ON accounts_dep.h_tabel (year, month);
 
 -- Utility-work journal: utility work (7777, 7782) and average-piece-rate hours (7778).
 CREATE TABLE accounts_dep.fatigue (
