@@ -1,0 +1,287 @@
+// The month timesheet on the large plant database: the two rebuilds
+// ("Перестроить") beside the statement-per-cell procedure they replace, and
+// the month timesheet queries beside the server's time for them.
+//
+//   cmake --build build -j2 --target timesheet_bench
+//   build/bench/timesheet_bench [--database NAME] [--server HOST] [--runs N]
+//
+// The database is tabel_bench as scripts/bench makes it; the month is the
+// last full month of the shift journal. Every run is a transaction of its
+// own that is rolled back, so the database is left as it was (the bench
+// checks it); a database made before the month index of h_tabel gets that
+// index inside each, which holds off other writers of h_tabel meanwhile.
+// Per family: the per-cell procedure 3 times, the set-based rebuild N times
+// (medians); the first per-cell run's table must equal the one the
+// set-based rebuild makes on top of it. Times leave out the commit: one WAL
+// flush for the set-based rebuild, while the per-cell procedure run on its
+// own would commit every statement. Targets: at least 30x faster than per
+// cell and under 150 ms.
+// The queries are read through our stack (client) beside planning +
+// execution as EXPLAIN (ANALYZE, TIMING OFF) reports it with the same
+// parameters (server), which leaves out sending the rows.
+
+#include "app/startup.h"
+#include "data/data_module.h"
+#include "platform/db/db_error.h"
+#include "reference/per_cell_rebuild.h"
+#include "reports/month_timesheet_report.h"
+#include "timesheets/month_rebuild.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QString arg(const QStringList& args, const QString& name, const QString& fallback)
+{
+    const int at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
+}
+
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+QVariant scalar(pf::Connection& db, const QString& sql)
+{
+    pf::Query q;
+    q.setConnection(&db);
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.value(0, 0);
+}
+
+// The month's timesheet rows of both families, without ids, as a digest
+// and a count: "rows/md5".
+QString monthDigest(pf::Connection& db, int month, int year)
+{
+    QStringList cells;
+    for (int d = 1; d <= 31; ++d)
+        cells << QStringLiteral("d%1").arg(d);
+    return scalar(db,
+                  QStringLiteral("select count(*) || '/' || md5(coalesce(string_agg((w_id, month, year, smena, "
+                                 "i_type, i_night, id_nom, %1)::text, ';' order by w_id, smena, i_type, i_night, "
+                                 "id_nom), '')) from accounts_dep.h_tabel where month=%2 and year=%3")
+                      .arg(cells.join(QStringLiteral(", ")))
+                      .arg(month)
+                      .arg(year))
+        .toString();
+}
+
+// Planning + execution time of one run of the query's statement, from the server.
+double serverMs(pf::Connection& db, pf::Query& query)
+{
+    pf::Query q;
+    q.setConnection(&db);
+    q.setSql(QStringLiteral("explain (analyze, timing off) ") + query.sqlText());
+    for (const pf::Param& p : query.params())
+        q.paramByName(p.name()) = p;
+    q.open();
+    static const QRegularExpression timing(QStringLiteral("^(Planning|Execution) Time: ([0-9.]+) ms"));
+    double total = 0;
+    int found = 0;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        const QRegularExpressionMatch m = timing.match(q.value(r, 0).toString().trimmed());
+        if (m.hasMatch()) {
+            total += m.captured(2).toDouble();
+            ++found;
+        }
+    }
+    if (found != 2)
+        throw pf::DbError(QStringLiteral("EXPLAIN gave no timing for: ") + query.sqlText());
+    return total;
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2)
+                                       : QStringLiteral("unknown");
+}
+
+// A transaction rolled back at its end. A database made before the schema
+// had the month index of h_tabel gets it inside, so that the run measures
+// the schema as it is now and leaves the database as it was.
+class Scratch {
+public:
+    explicit Scratch(pf::Connection& db) : undo_(db)
+    {
+        if (!scalar(db, QStringLiteral("select to_regclass('accounts_dep.h_tabel_year_month_idx') is not null"))
+                 .toBool())
+            db.execute(QStringLiteral("create index h_tabel_year_month_idx on accounts_dep.h_tabel (year, month)"));
+    }
+
+private:
+    pf::Transaction undo_;
+};
+
+using Rebuild = std::function<void(TDataModule6&, int, int)>;
+
+struct Family {
+    const char* name;
+    const char* rows;   // the family's rows of h_tabel
+    Rebuild perCell;
+    Rebuild setBased;
+};
+
+// Returns false when a check failed.
+bool benchRebuild(TDataModule6& data, const Family& f, int month, int year, int runs)
+{
+    pf::Connection& db = *data.ADO_DB;
+    const QString before = monthDigest(db, month, year);
+    const int rows = scalar(db,
+                            QStringLiteral("select count(*) from accounts_dep.h_tabel where %1 and month=%2 and "
+                                           "year=%3")
+                                .arg(QLatin1String(f.rows))
+                                .arg(month)
+                                .arg(year))
+                         .toInt();
+    // Each timed run alone in a rolled-back transaction; the first per-cell
+    // run's table is compared with the set-based one made on top of it.
+    QString reference, ours;
+    const auto timed = [&](const Rebuild& rebuild, bool compare) {
+        Scratch undo(db);
+        QElapsedTimer t;
+        t.start();
+        rebuild(data, month, year);
+        const double elapsed = ms(t);
+        if (compare) {
+            reference = monthDigest(db, month, year);
+            f.setBased(data, month, year);
+            ours = monthDigest(db, month, year);
+        }
+        return elapsed;
+    };
+    std::vector<double> perCell, times;
+    for (int i = 0; i < 3; ++i)
+        perCell.push_back(timed(f.perCell, i == 0));
+    for (int i = 0; i < runs; ++i)
+        times.push_back(timed(f.setBased, false));
+    const double perCellMs = median(perCell);
+    const double setBasedMs = median(times);
+    const bool same = reference == ours;
+    const bool kept = monthDigest(db, month, year) == before;
+    const bool met = setBasedMs * 30 <= perCellMs && setBasedMs < 150;
+    std::printf("%-9s %6d %12.1f %12.1f %12.1f %8.0fx  %s, %s, %s\n", f.name, rows, perCellMs, setBasedMs,
+                *std::max_element(times.begin(), times.end()), perCellMs / setBasedMs,
+                same ? "same table" : "TABLES DIFFER", kept ? "month left as it was" : "MONTH CHANGED",
+                met ? "target met" : "TARGET MISSED (>=30x, <150 ms)");
+    std::fflush(stdout);
+    return same && kept;
+}
+
+void benchQuery(pf::Connection& db, const QString& name, pf::Query& q, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs + 1; ++i) {
+        q.close();
+        QElapsedTimer t;
+        t.start();
+        q.open();
+        if (i > 0)   // the first run warms the caches
+            times.push_back(ms(t));
+    }
+    std::vector<double> server;
+    for (int i = 0; i < std::max(3, runs / 2); ++i)
+        server.push_back(serverMs(db, q));
+    const double client = median(times), srv = median(server);
+    std::printf("%-28s %6d %12.2f %12.2f %8.2f\n", name.toUtf8().constData(), q.recordCount(), client, srv,
+                client / srv);
+    q.close();
+    std::fflush(stdout);
+}
+
+int run(const QStringList& args)
+{
+    const QString database = arg(args, QStringLiteral("--database"), QStringLiteral("tabel_bench"));
+    const QString server = arg(args, QStringLiteral("--server"), QStringLiteral("127.0.0.1"));
+    const int runs = std::max(3, arg(args, QStringLiteral("--runs"), QStringLiteral("10")).toInt());
+
+    TDataModule6 data;
+    DataModule6 = &data;
+    data.ADO_DB->setConnectionString(app::connectionString(database, server));
+    data.ADO_DB->open();
+    pf::Connection& db = *data.ADO_DB;
+
+    const QDate last = scalar(db, QStringLiteral("select max(data) from accounts_dep.smena")).toDate();
+    if (!last.isValid())
+        throw pf::DbError(QStringLiteral("%1 holds no journal").arg(database));
+    const QDate start = QDate(last.year(), last.month(), 1).addMonths(-1);
+    const int M = start.month(), Y = start.year();
+    const QDate next = start.addMonths(1);
+    const QString range = QStringLiteral(" >= make_date(%1, %2, 1) and %3 < make_date(%4, %5, 1)");
+    const qint64 shifts = scalar(db,
+                                 QStringLiteral("select count(*) from accounts_dep.smena where data") +
+                                     range.arg(Y).arg(M).arg(QStringLiteral("data")).arg(next.year()).arg(next.month()))
+                              .toLongLong();
+    const qint64 utility =
+        scalar(db,
+               QStringLiteral("select count(*) from accounts_dep.fatigue where d_date") +
+                   range.arg(Y).arg(M).arg(QStringLiteral("d_date")).arg(next.year()).arg(next.month()))
+            .toLongLong();
+    const bool indexed =
+        scalar(db, QStringLiteral("select to_regclass('accounts_dep.h_tabel_year_month_idx') is not null")).toBool();
+    std::printf("database %s, month %02d.%d: %lld shift positions, %lld utility entries; load average %s%s\n",
+                database.toUtf8().constData(), M, Y, shifts, utility, loadAverage().toUtf8().constData(),
+                indexed ? "" : "; the month index of h_tabel is made inside each rolled-back run");
+
+    std::printf("\n%-9s %6s %12s %12s %12s %9s\n", "rebuild", "rows", "per cell ms", "set med ms", "set max ms",
+                "speed-up");
+    const Family families[] = {
+        {"shifts", "smena>0", [](TDataModule6& d, int m, int y) { per_cell::shiftRows(d, m, y); },
+         [](TDataModule6& d, int m, int y) { rebuild::shiftRows(d, m, y); }},
+        {"utility", "smena=0", [](TDataModule6& d, int m, int y) { per_cell::utilityRows(d, m, y); },
+         [](TDataModule6& d, int m, int y) { rebuild::utilityRows(d, m, y); }},
+    };
+    bool ok = true;
+    for (const Family& f : families)
+        ok = benchRebuild(data, f, M, Y, runs) && ok;
+
+    std::printf("\n%-28s %6s %12s %12s %8s\n", "month timesheet query", "rows", "client ms", "server ms", "cl/srv");
+    Scratch undo(db);
+    const std::array<pf::Query*, 3> monthQueries{data.H_Tabel_1, data.H_Tabel_2, data.H_Tabel_3};
+    for (int shift = 1; shift <= 3; ++shift) {
+        pf::Query* q = monthQueries[size_t(shift - 1)];
+        q->paramByName(QStringLiteral("mnth")).setInteger(M);
+        q->paramByName(QStringLiteral("yea")).setInteger(Y);
+        q->paramByName(QStringLiteral("date1")).setDate(start);
+        q->paramByName(QStringLiteral("date2")).setDate(start.addMonths(1));
+        benchQuery(db, QStringLiteral("DataModule6.H_Tabel_%1").arg(shift), *q, runs);
+    }
+    TForm15 report;
+    report.H_Tabel->paramByName(QStringLiteral("mnth")).setInteger(M);
+    report.H_Tabel->paramByName(QStringLiteral("yea")).setInteger(Y);
+    benchQuery(db, QStringLiteral("Form15.H_Tabel"), *report.H_Tabel, runs);
+    DataModule6 = nullptr;
+    return ok ? 0 : 1;
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    try {
+        return run(application.arguments());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "timesheet_bench: %s\n", e.what());
+        return 2;
+    }
+}
