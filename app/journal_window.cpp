@@ -261,14 +261,14 @@ void TForm1::createMenu()
     pf::on(N4, &QAction::triggered, this, [this] { N4Click(); });
     pf::on(N6, &QAction::triggered, this, [this] { N6Click(); });
     pf::on(N8, &QAction::triggered, this, [this] { N8Click(); });
-    pf::on(N9, &QAction::triggered, this, [this] { openWindow(Form27); });
-    pf::on(N13, &QAction::triggered, this, [this] { openWindow(Form19); });
-    pf::on(N20, &QAction::triggered, this, [this] { openWindow(Form27); });
-    pf::on(N22, &QAction::triggered, this, [this] { openWindow(Form31); });
-    pf::on(N18, &QAction::triggered, this, [this] { openWindow(Form27); });
-    pf::on(N19, &QAction::triggered, this, [this] { openWindow(Form31); });
-    pf::on(N17, &QAction::triggered, this, [this] { openWindow(Form27); });
-    pf::on(N23, &QAction::triggered, this, [this] { openWindow(Form30); });
+    pf::on(N9, &QAction::triggered, this, [] { Form27->N9Click(); });
+    pf::on(N13, &QAction::triggered, this, [this] { Form19->open(DateT->date()); });
+    pf::on(N20, &QAction::triggered, this, [] { Form27->N20Click(); });
+    pf::on(N22, &QAction::triggered, this, [] { Form31->showModal(); });
+    pf::on(N18, &QAction::triggered, this, [] { Form27->N18Click(); });
+    pf::on(N19, &QAction::triggered, this, [] { Form31->showModal(); });
+    pf::on(N17, &QAction::triggered, this, [] { Form27->N17Click(); });
+    pf::on(N23, &QAction::triggered, this, [] { Form30->showModal(); });
     pf::on(N10, &QAction::triggered, this, [this] {
         Form18->proposePeriod(pf::Application::today());
         Form18->showModal();
@@ -281,12 +281,6 @@ void TForm1::createMenu()
 pf::Query* TForm1::shiftQuery() const
 {
     return DataModule6->shiftQuery(CurSmena);
-}
-
-void TForm1::openWindow(pf::Form* window)
-{
-    if (window)
-        window->showModal();
 }
 
 void TForm1::reopenShifts()

@@ -128,7 +128,6 @@ private:
     void reopenShifts();   // for the date in DateT
     void rereadShifts();   // for the date they were opened for
     void markDayOff();
-    void openWindow(pf::Form* window);
 };
 
 extern TForm1* Form1;

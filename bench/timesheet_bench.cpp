@@ -25,12 +25,18 @@
 #include "platform/db/db_error.h"
 #include "reference/per_cell_rebuild.h"
 #include "reports/month_timesheet_report.h"
+#include "platform/xlsx/opener.h"
+#include "reports/spreadsheet_export.h"
 #include "timesheets/month_rebuild.h"
+#include "timesheets/piecework_timesheet_window.h"
+#include "timesheets/shift_timesheet_window.h"
+#include "timesheets/timesheet_month.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -207,6 +213,28 @@ void benchQuery(pf::Connection& db, const QString& name, pf::Query& q, int runs)
     std::fflush(stdout);
 }
 
+// Keeps exported workbooks where they were saved instead of opening them.
+class SavedOnly : public pf::xlsx::Opener {
+public:
+    bool available() override { return true; }
+    bool open(const QString&) override { return true; }
+};
+
+// One export of a full month, timed from the click to the saved workbook.
+void benchExport(const QString& name, int rows, const std::function<void()>& click, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        click();
+        times.push_back(ms(t));
+    }
+    std::printf("%-28s %6d %12.1f %12.1f\n", name.toUtf8().constData(), rows, median(times),
+                *std::max_element(times.begin(), times.end()));
+    std::fflush(stdout);
+}
+
 int run(const QStringList& args)
 {
     const QString database = arg(args, QStringLiteral("--database"), QStringLiteral("tabel_bench"));
@@ -268,6 +296,56 @@ int run(const QStringList& args)
     report.H_Tabel->paramByName(QStringLiteral("mnth")).setInteger(M);
     report.H_Tabel->paramByName(QStringLiteral("yea")).setInteger(Y);
     benchQuery(db, QStringLiteral("Form15.H_Tabel"), *report.H_Tabel, runs);
+
+    // The piecework, general, utility-work and average-piece-rate timesheets
+    // per worker, and the plant totals of their bottom panel.
+    TForm27 byWorker;
+    const std::pair<const char*, pf::Query*> perWorker[] = {
+        {"Form27.H_Tabel0", byWorker.H_Tabel0},       {"Form27.H_Tabel_all", byWorker.H_Tabel_all},
+        {"Form27.H_Tabel7777", byWorker.H_Tabel7777}, {"Form27.H_Tabel7778", byWorker.H_Tabel7778},
+        {"Form27.all_price", byWorker.all_price},     {"Form27.price", byWorker.price},
+        {"Form27.price7", byWorker.price7},           {"Form27.price8", byWorker.price8}};
+    for (auto [name, q] : perWorker) {
+        for (pf::Param& p : q->params()) {
+            if (p.name().startsWith(QLatin1String("d_date")))
+                p.setDate(p.name().mid(6).toInt() % 2 == 0 ? start : next);
+            else if (p.name() == QLatin1String("i_month"))
+                p.setInteger(M);
+            else if (p.name() == QLatin1String("i_year"))
+                p.setInteger(Y);
+        }
+        benchQuery(db, QString::fromLatin1(name), *q, runs);
+    }
+
+    // The exports of the month, into workbooks saved in a scratch folder.
+    QTemporaryDir folder;
+    spreadsheet::setExportFolder(folder.path());
+    SavedOnly saved;
+    pf::xlsx::setOpener(&saved);
+    Form15 = &report;
+    TForm19 byShift;
+    byShift.ComboBox1->setCurrentIndex(M - 1);
+    byShift.ComboBox2->setCurrentText(QString::number(Y));
+    byWorker.ComboBox1->setCurrentIndex(M - 1);
+    timesheet::loadYears(byWorker.cb_year, *byWorker.q_year, Y);
+    std::printf("\n%-28s %6s %12s %12s\n", "month export", "rows", "median ms", "max ms");
+    const int exports = std::max(3, runs / 3);
+    report.H_Tabel->open();
+    const int people = report.H_Tabel->recordCount();
+    report.H_Tabel->close();
+    benchExport(
+        QStringLiteral("Form19 Excel"), people, [&] { byShift.Button2Click(); }, exports);
+    for (auto [tag, q] : {std::pair{9, byWorker.H_Tabel0}, std::pair{17, byWorker.H_Tabel_all}}) {
+        byWorker.Tag = tag;
+        byWorker.cur = q;
+        byWorker.ComboBox1Change();
+        benchExport(
+            QStringLiteral("Form27 Excel (mode %1)").arg(tag), q->recordCount(), [&] { byWorker.Button2Click(); },
+            exports);
+    }
+    pf::xlsx::setOpener(nullptr);
+    spreadsheet::setExportFolder({});
+    Form15 = nullptr;
     DataModule6 = nullptr;
     return ok ? 0 : 1;
 }

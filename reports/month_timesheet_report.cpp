@@ -20,7 +20,7 @@ TForm15::TForm15(QWidget* parent) : ReportForm("Form15", QStringLiteral("Таб�
     layout.landscape = true;
     const double fio = 52, day = 6.6, sum = 52 + 31 * day;
     QVector<Item> head{label(QStringLiteral("Данные за:"), 0, 0, 0, true)};
-    head[0].name = QStringLiteral("QRLabel1");
+    head[0].name = QStringLiteral("QRLabel33");
     QVector<Item> detail{value(QStringLiteral("fio"), 0, fio, {}, 0, false, Qt::AlignLeft)};
     for (int d = 1; d <= 31; ++d) {
         head.append(label(QString::number(d), fio + (d - 1) * day, day, 1, true, Qt::AlignHCenter));

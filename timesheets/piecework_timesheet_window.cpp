@@ -1,9 +1,415 @@
 #include "piecework_timesheet_window.h"
 
+#include "data/data_module.h"
+#include "reports/spreadsheet_export.h"
+#include "timesheets/month_rebuild.h"
+#include "timesheets/timesheet_month.h"
+
+#include "platform/db/field.h"
+#include "platform/ui/application.h"
+#include "platform/ui/handler.h"
+#include "platform/ui/widgets.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 TForm27* Form27 = nullptr;
+
+using namespace timesheet;
+
+namespace {
+
+constexpr int kDayColumn = 2;   // the grid column of day 1: name and day/night come first
+
+QVector<pf::GridColumn> timesheetColumns()
+{
+    const auto centre = Qt::AlignCenter;
+    QVector<pf::GridColumn> columns{{QStringLiteral("fio"), QStringLiteral("Фамилия И. О."), 208},
+                                    {QStringLiteral("s_night"), QStringLiteral(" "), 30}};
+    for (int d = 1; d <= 31; ++d)
+        columns.append({QStringLiteral("d%1").arg(d), QString::number(d), 20, centre});
+    // 66 wide, or as wide as the bold title needs on this screen.
+    QFont bold;
+    bold.setBold(true);
+    const int width = std::max(66, QFontMetrics(bold).horizontalAdvance(QStringLiteral("Итого (р.)")) + 12);
+    for (auto [field, title, align, mask] :
+         {std::tuple{"f_price", "Итого (р.)", Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter), "#0.00"},
+          std::tuple{"i_time", "Итого (ч.)", Qt::Alignment(centre), ""},
+          std::tuple{"average_price", "Час (р.)", Qt::Alignment(centre), "#0.00"}}) {
+        pf::GridColumn c{QString::fromLatin1(field), QString::fromUtf8(title), width, align};
+        c.background = kTotals;
+        c.mask = QString::fromLatin1(mask);
+        columns.append(c);
+    }
+    return columns;
+}
+
+QString lines(const QStringList& text)
+{
+    return text.join(QLatin1Char('\n'));
+}
+
+void setDate(pf::Query* q, const char* name, const QDate& date)
+{
+    q->paramByName(QLatin1String(name)).setDate(date);
+}
+
+// A total as the bottom panel shows it, in roubles and kopecks; empty when
+// the month has none.
+QString totalText(pf::Query* q)
+{
+    return q->isEmpty() ? QString()
+                        : pf::maskedText(q->fieldByName(QStringLiteral("price")).value(), QStringLiteral("#0.00"));
+}
+
+}   // namespace
+
+QString TForm27::daySums()
+{
+    QStringList days;
+    for (int d = 1; d <= 31; ++d)
+        days << QStringLiteral("sum(\th. d%1\t) as \td%1\t").arg(d) + (d < 31 ? QStringLiteral(",\t") : QString());
+    return lines(days);
+}
+
+QString TForm27::byWorkerSql(bool utility)
+{
+    // A line is a worker, a kind and a night flag; its hours and money are
+    // those of the line's kind, so lines of 7777 and 7782 add up.
+    const QString kind = utility ? QStringLiteral("f.id_o=h.i_type") : QStringLiteral("f.id_o=7778");
+    return lines({QStringLiteral("select p.s_caption fio, p.id,h.i_type, case when h.i_night=0 then 'дн.' else 'ноч.' "
+                                 "end as s_night, h.i_night,"),
+                  QStringLiteral("(select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date1 and "
+                                 "f.d_date>=:d_date2 and f.id_p=p.id and %1 and f.i_night=h.i_night) i_time,")
+                      .arg(kind),
+                  QStringLiteral("(select sum(f.cnt*f.price)::numeric(10,2) from accounts_dep.fatigue f where "
+                                 "f.d_date<:d_date3 and f.d_date>=:d_date4 and f.id_p=p.id and %1 and "
+                                 "f.i_night=h.i_night) f_price,")
+                      .arg(kind),
+                  QStringLiteral("(select case when coalesce(sum(f.cnt),0)::numeric(10,2)=0 then 0 else "
+                                 "coalesce(sum((f.cnt*f.price))/sum(f.cnt),0)::numeric(10,2) end "),
+                  QStringLiteral("from accounts_dep.fatigue f where f.d_date<:d_date5 and f.d_date>=:d_date6 and "
+                                 "f.id_p=p.id and %1 and f.i_night=h.i_night) average_price,")
+                      .arg(kind),
+                  daySums(), QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
+                  utility ? QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id and "
+                                           "(i_type=7777 or i_type=7782)")
+                          : QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id and "
+                                           "i_type=7778 "),
+                  QStringLiteral("group by p.id, p.s_caption, h.i_type, h.i_night"), QStringLiteral("order by fio")});
+}
 
 TForm27::TForm27(QWidget* parent) : pf::Form(parent)
 {
     setObjectName(QStringLiteral("Form27"));
     setCaption(QStringLiteral("Табель сделка (27)"));
+
+    H_Tabel0 = DataModule6->newQuery(this, "H_Tabel0");
+    H_Tabel0->setSql(lines(
+        {QStringLiteral("select p.s_caption fio, p.id,h.i_type,"),
+         QStringLiteral("(select sum(s.time) from accounts_dep.smena s where s.data<:d_date1 and s.data>=:d_date2 and "
+                        "s.w_id=p.id) i_time,"),
+         QStringLiteral("(select sum((s.kol_vo-s.brak)*s.cena)::numeric(10,2)from accounts_dep.smena s where "
+                        "s.data<:d_date3 and s.data>=:d_date4 and s.w_id=p.id) f_price,"),
+         QStringLiteral(
+             "(select case when coalesce(sum(s.time),0)::numeric(10,2)=0 then 0 else "
+             "coalesce(sum((s.kol_vo-s.brak)*s.cena)/sum(time),0)::numeric(10,2) end from accounts_dep.smena "
+             "s where s.data<:d_date5 and s.data>=:d_date6 and s.w_id=p.id) average_price,"),
+         daySums(), QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
+         QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=0"),
+         QStringLiteral("group by p.id, p.s_caption, h.i_type"), QStringLiteral("order by fio")}));
+
+    H_Tabel_all = DataModule6->newQuery(this, "H_Tabel_all");
+    H_Tabel_all->setSql(lines(
+        {QStringLiteral("select p.s_caption fio, p.id,"),
+         QStringLiteral("coalesce((select sum(s.time) from accounts_dep.smena s where s.data<:d_date1 and "
+                        "s.data>=:d_date2 and s.w_id=p.id),0)+"),
+         QStringLiteral("coalesce((select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date7 and "
+                        "f.d_date>=:d_date8 and f.id_p=p.id),0) i_time,"),
+         QStringLiteral("coalesce((select sum((s.kol_vo-s.brak)*s.cena)::numeric(10,2)from accounts_dep.smena s where "
+                        "s.data<:d_date3 and s.data>=:d_date4 and s.w_id=p.id),0)+ "),
+         QStringLiteral("coalesce((select sum(f.cnt*f.price)::numeric(10,2)from accounts_dep.fatigue f where "
+                        "f.d_date<:d_date5 and f.d_date>=:d_date6 and f.id_p=p.id),0) f_price,"),
+         daySums(), QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
+         QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id"),
+         QStringLiteral("group by p.id, p.s_caption"), QStringLiteral("order by fio")}));
+
+    H_Tabel7777 = DataModule6->newQuery(this, "H_Tabel7777", byWorkerSql(true));
+    H_Tabel7778 = DataModule6->newQuery(this, "H_Tabel7778", byWorkerSql(false));
+
+    q_year = DataModule6->newQuery(
+        this, "q_year", QStringLiteral("select distinct ht.year from accounts_dep.h_tabel ht order by year"));
+
+    // A month with shift work only, or utility work only, still has a total.
+    all_price = DataModule6->newQuery(
+        this, "all_price",
+        lines({QStringLiteral("select("),
+               QStringLiteral("(coalesce((select sum((s.kol_vo-s.brak)*s.cena) from accounts_dep.smena s where "
+                              "s.data<:d_date1 and s.data>=:d_date2 and s.cena>0 and s.kol_vo>0),0)+"),
+               QStringLiteral("coalesce((select sum(f.cnt*f.price) from accounts_dep.fatigue f where f.d_date<:d_date3 "
+                              "and f.d_date>=:d_date4 and f.cnt>0 and f.price>0),0))::numeric(20,2)) price")}));
+    price = DataModule6->newQuery(
+        this, "price",
+        QStringLiteral("select sum((s.kol_vo-s.brak)*s.cena)::numeric(100,2) as price from accounts_dep.smena s where "
+                       "s.data<:d_date1 and s.data>=:d_date2 and s.cena>0 and s.kol_vo>0"));
+    price7 = DataModule6->newQuery(
+        this, "price7",
+        QStringLiteral("select sum(f.cnt*f.price)::numeric(100,2) as price from accounts_dep.fatigue f where "
+                       "f.d_date<:d_date1 and f.d_date>=:d_date2 and f.cnt>0 and f.price>0 and (f.id_o=7777 or "
+                       "f.id_o=7782)"));
+    price8 = DataModule6->newQuery(
+        this, "price8",
+        QStringLiteral("select sum(f.cnt*f.price)::numeric(100,2) as price from accounts_dep.fatigue f where "
+                       "f.d_date<:d_date1 and f.d_date>=:d_date2 and f.cnt>0 and f.price>0 and f.id_o=7778"));
+
+    auto* layout = new QVBoxLayout(this);
+    DBGrid = new pf::DbGrid(this);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid->setAccessibleName(QStringLiteral("Табель"));
+    DBGrid->setTextElideMode(Qt::ElideNone);   // two-digit hours in the narrow day columns
+    DBGrid->setColumns(timesheetColumns());
+    DataSource1 = new pf::DataSource(nullptr, this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DBGrid->setDataSource(DataSource1);
+    layout->addWidget(DBGrid, 1);
+
+    auto* bottom = new QHBoxLayout();
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems(monthNames());
+    ComboBox1->setAccessibleName(QStringLiteral("Месяц"));
+    cb_year = new QComboBox(this);
+    cb_year->setObjectName(QStringLiteral("cb_year"));
+    cb_year->setAccessibleName(QStringLiteral("Год"));
+    bottom->addWidget(ComboBox1);
+    bottom->addWidget(cb_year);
+    const auto total = [this, bottom](const char* name, const QString& caption) {
+        auto* value = new QLabel(this);
+        value->setObjectName(QString::fromLatin1(name));
+        value->setMinimumWidth(80);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        bottom->addWidget(pf::ui::label(this, "", caption, value));
+        bottom->addWidget(value);
+        return value;
+    };
+    DBText1 = total("DBText1", QStringLiteral("Ср. сдел.:"));
+    DBText2 = total("DBText2", QStringLiteral("Хоз. работы:"));
+    DBText3 = total("DBText3", QStringLiteral("Сделка:"));
+    DBText4 = total("DBText4", QStringLiteral("Итого:"));
+    bottom->addStretch();
+    Button2 = pf::ui::button(this, "Button2", QStringLiteral("Excel"));
+    Button5 = pf::ui::button(this, "Button5", QStringLiteral("Обновить"));
+    Button3 = pf::ui::button(this, "Button3", QStringLiteral("Перестроить"));
+    PB = new QProgressBar(this);
+    PB->setObjectName(QStringLiteral("PB"));
+    PB->setAccessibleName(QStringLiteral("Перестроение табеля"));
+    PB->setMinimum(1);
+    PB->setVisible(false);
+    Button1 = pf::ui::button(this, "Button1", QStringLiteral("Выход"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Button2, Button5, Button3, PB, Button1})
+        bottom->addWidget(w);
+    layout->addLayout(bottom);
+
+    setCancelButton(Button1);
+    setButtonResult(Button1, pf::ModalResult::Cancel);
+    DBGrid->setMinimumSize(1100, 460);   // the frame is fixed at what the layout asks
+    makeDialogFrame();
+
+    pf::on(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    pf::on(cb_year, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    pf::on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    pf::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    pf::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+void TForm27::openMode(const Mode& mode)
+{
+    const QDate today = pf::Application::today();
+    Tag = mode.tag;
+    setCaption(mode.caption);
+    cur = mode.query;
+    nameWidth_ = mode.nameWidth;
+    QVector<pf::GridColumn> columns = DBGrid->columns();
+    columns[0].width = nameWidth_;
+    DBGrid->setColumns(columns);
+    DBGrid->setColumnVisible(QStringLiteral("s_night"), mode.nightColumn);
+    DBGrid->setColumnVisible(QStringLiteral("average_price"), mode.rateColumn);
+    ComboBox1->setCurrentIndex(today.month() - 1);
+    pf::guarded([&] {
+        loadYears(cb_year, *q_year, today.year());
+        ComboBox1Change();
+    });
+    showModal();
+
+    columns = DBGrid->columns();
+    columns[0].width = 208;
+    DBGrid->setColumns(columns);
+    DBGrid->setColumnVisible(QStringLiteral("s_night"), true);
+    DBGrid->setColumnVisible(QStringLiteral("average_price"), true);
+    cur->close();
+    q_year->close();
+}
+
+void TForm27::N9Click()
+{
+    openMode({9, QStringLiteral("Табель сделка (27)"), H_Tabel0, 238, false, true});
+}
+
+void TForm27::N20Click()
+{
+    openMode({14, QStringLiteral("Табель хоз. работы (27)"), H_Tabel7777, 208, true, true});
+}
+
+void TForm27::N18Click()
+{
+    openMode({15, QStringLiteral("Табель ср. сдельная (27)"), H_Tabel7778, 208, true, true});
+}
+
+void TForm27::N17Click()
+{
+    openMode({17, QStringLiteral("Общий табель (27)"), H_Tabel_all, 304, false, false});
+}
+
+void TForm27::ComboBox1Change()
+{
+    if (!cur)
+        return;
+    const int M = month(), Y = year();
+    const QDate first = firstDay(M, Y), next = nextFirstDay(M, Y);
+    cur->close();
+    cur->paramByName(QStringLiteral("i_month")).setValue(M);
+    cur->paramByName(QStringLiteral("i_year")).setValue(Y);
+    // Even-numbered dates are the lower bounds, odd-numbered the upper ones.
+    for (pf::Param& p : cur->params()) {
+        if (p.name().startsWith(QLatin1String("d_date")))
+            p.setDate(p.name().mid(6).toInt() % 2 == 0 ? first : next);
+    }
+    cur->open();
+
+    for (pf::Query* q : {all_price, price, price7, price8}) {
+        q->close();
+        setDate(q, "d_date2", first);
+        setDate(q, "d_date1", next);
+    }
+    setDate(all_price, "d_date4", first);
+    setDate(all_price, "d_date3", next);
+    openTotals();
+
+    // Weekend days red, title too; days past the month's end hidden, the
+    // name column wider by their width.
+    const int days = daysIn(M, Y);
+    const QColor text = palette().color(QPalette::Text);
+    QVector<pf::GridColumn> columns = DBGrid->columns();
+    for (int d = 1; d <= 31; ++d) {
+        pf::GridColumn& c = columns[kDayColumn + d - 1];
+        if (d <= days) {
+            c.color = c.titleColor = isWeekend(d, M, Y) ? kWeekend : text;
+            c.visible = true;
+        } else {
+            c.color = palette().color(QPalette::Base);
+            c.titleColor = kSilver;
+            c.visible = false;
+        }
+    }
+    columns[0].width = nameWidth_ + 20 * (31 - days);
+    DBGrid->setColumns(columns);
+}
+
+void TForm27::openTotals()
+{
+    const std::pair<pf::Query*, QLabel*> totals[] = {
+        {price8, DBText1}, {price7, DBText2}, {price, DBText3}, {all_price, DBText4}};
+    for (auto [q, label] : totals) {
+        q->open();
+        label->setText(totalText(q));
+    }
+}
+
+void TForm27::Button5Click()
+{
+    if (!cur)
+        return;
+    cur->close();
+    cur->open();
+}
+
+void TForm27::Button3Click()
+{
+    if (!cur)
+        return;
+    const int M = month(), Y = year();
+    cur->close();
+    PB->setMaximum(daysIn(M, Y));
+    PB->setValue(1);
+    PB->setVisible(true);
+    try {
+        rebuild::utilityRows(*DataModule6, M, Y, [this](int day) {
+            PB->setValue(day);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (...) {
+        // The month stays as it was; show it again before the error box.
+        PB->setVisible(false);
+        pf::guarded([this] { cur->open(); });
+        throw;
+    }
+    cur->open();
+    PB->setVisible(false);
+}
+
+void TForm27::Button2Click()
+{
+    if (!cur || !cur->active())
+        return;
+    if (OpenWorkbook(QString()) == -1)
+        return;
+    SetVisible(false);
+    const int count = cur->recordCount();
+    const QString tail = QStringLiteral(" из ") + QString::number(count) + QLatin1Char(')');
+    Button2->setText(QStringLiteral("Excel (0") + tail);
+    const bool night = Tag != 9 && Tag != 17, rate = Tag != 17;
+    WriteCell(1, 1, 1, monthTitle(month(), year()), true, true, true);
+    WriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
+    for (int d = 1; d <= 31; ++d)
+        WriteCell(1, d + 2, 2, QString::number(d), false, true, true);
+    WriteCell(1, 34, 2, QStringLiteral("Итого (ч.)"), true, true, true);
+    WriteCell(1, 35, 2, QStringLiteral("Итого (р.)"), true, true, true);
+    if (rate)
+        WriteCell(1, 36, 2, QStringLiteral("Час (р.)"), true, true, true);
+    // The rows are read in place: the grid's current row does not move.
+    for (int r = 0; r < count; ++r) {
+        const int row = r + 3;
+        const auto text = [&](const char* field) { return cur->fieldAt(r, QLatin1String(field)).asString(); };
+        WriteCell(1, 1, row, text("fio"), true, true, false);
+        if (night)
+            WriteCell(1, 2, row, text("s_night"), true, true, false);
+        for (int d = 1; d <= 31; ++d)
+            WriteCell(1, d + 2, row, cur->fieldAt(r, QStringLiteral("d%1").arg(d)).asString(), false, true, false);
+        WriteCell(1, 34, row, text("i_time"), false, true, false);
+        WriteCell(1, 35, row, text("f_price"), false, true, false);
+        if (rate)
+            WriteCell(1, 36, row, text("average_price"), false, true, false);
+        Button2->setText(QStringLiteral("Excel (") + QString::number(r + 1) + tail);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    SetVisible(true);
+}
+
+void TForm27::FormActivate()
+{
+    DataSource1->setDataSet(cur);
+    DBGrid->setDataSource(DataSource1);
+}
+
+void TForm27::hideEvent(QHideEvent* event)
+{
+    pf::Form::hideEvent(event);
+    FormClose();
+}
+
+void TForm27::FormClose()
+{
+    Button2->setText(QStringLiteral("Excel"));
 }

@@ -1,9 +1,286 @@
 #include "shift_timesheet_window.h"
 
+#include "data/data_module.h"
+#include "reports/month_timesheet_report.h"
+#include "reports/spreadsheet_export.h"
+#include "timesheets/month_rebuild.h"
+#include "timesheets/timesheet_month.h"
+
+#include "platform/ui/application.h"
+#include "platform/ui/handler.h"
+#include "platform/ui/widgets.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
 TForm19* Form19 = nullptr;
+
+using namespace timesheet;
+
+namespace {
+
+QVector<pf::GridColumn> shiftColumns()
+{
+    QVector<pf::GridColumn> columns{{QStringLiteral("fio"), QStringLiteral("Фамилия И. О."), 208}};
+    for (int d = 1; d <= 31; ++d)
+        columns.append({QStringLiteral("d%1").arg(d), QString::number(d), 20, Qt::AlignCenter});
+    pf::GridColumn total{QStringLiteral("summ"), QStringLiteral("Итого"), 47, Qt::AlignCenter};
+    total.bold = true;
+    total.background = kTotals;
+    columns.append(total);
+    return columns;
+}
+
+}   // namespace
+
+QStringList TForm19::years(int first, int last)
+{
+    QStringList list;
+    for (int y = first; y <= last; ++y)
+        list << QString::number(y);
+    return list;
+}
 
 TForm19::TForm19(QWidget* parent) : pf::Form(parent)
 {
     setObjectName(QStringLiteral("Form19"));
     setCaption(QStringLiteral("Табель по времени"));
+    resize(1000, 560);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout();
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems(monthNames());
+    ComboBox1->setAccessibleName(QStringLiteral("Месяц"));
+    ComboBox2 = new QComboBox(this);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems(years(2007, pf::Application::today().year() + 1));
+    ComboBox2->setAccessibleName(QStringLiteral("Год"));
+    Button5 = pf::ui::button(this, "Button5", QStringLiteral("Обновить"));
+    Button6 = pf::ui::button(this, "Button6", QStringLiteral("Печать"));
+    Button4 = pf::ui::button(this, "Button4", QStringLiteral("Выход"));
+    top->addWidget(ComboBox1);
+    top->addWidget(ComboBox2);
+    top->addWidget(Button5);
+    top->addWidget(Button6);
+    top->addStretch();
+    top->addWidget(Button4);
+    layout->addLayout(top);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    const QVector<pf::Query*> shifts = queries();
+    for (int s = 0; s < 3; ++s) {
+        auto* page = new QWidget(PageControl1);
+        auto* pageLayout = new QVBoxLayout(page);
+        auto* grid = new pf::DbGrid(page);
+        grid->setObjectName(QStringLiteral("DBGrid%1").arg(s + 1));
+        grid->setAccessibleName(QStringLiteral("Смена №%1").arg(s + 1));
+        grid->setColumns(shiftColumns());
+        grid->setDataSource(new pf::DataSource(shifts[s], grid));
+        grid->setKeepStylesWhenSelected(false);
+        grid->setTextElideMode(Qt::ElideNone);   // two-digit hours in the narrow day columns
+        grid->setDrawCellHook([this](const pf::GridColumn& c, const pf::GridRow& r, pf::CellStyle& st) {
+            DBGrid1DrawColumnCell(c, r, st);
+        });
+        pageLayout->addWidget(grid);
+        (s == 0 ? DBGrid1 : s == 1 ? DBGrid2 : DBGrid3) = grid;
+        if (s == 0) {
+            auto* bar = new QHBoxLayout();
+            Button1 = pf::ui::button(page, "Button1", QStringLiteral("Перестроить"));
+            PB = new QProgressBar(page);
+            PB->setObjectName(QStringLiteral("PB"));
+            PB->setAccessibleName(QStringLiteral("Перестроение табеля"));
+            PB->setMinimum(1);
+            PB->setVisible(false);
+            Button2 = pf::ui::button(page, "Button2", QStringLiteral("Excel"));
+            bar->addWidget(Button1);
+            bar->addWidget(PB, 1);
+            bar->addStretch();
+            bar->addWidget(Button2);
+            pageLayout->addLayout(bar);
+        }
+        PageControl1->addTab(page, QStringLiteral("Смена №%1").arg(s + 1));
+    }
+    layout->addWidget(PageControl1, 1);
+
+    setCancelButton(Button4);
+    setButtonResult(Button4, pf::ModalResult::Cancel);
+
+    pf::on(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    pf::on(ComboBox2, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    pf::on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    pf::on(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    pf::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+QVector<pf::Query*> TForm19::queries() const
+{
+    return {DataModule6->H_Tabel_1, DataModule6->H_Tabel_2, DataModule6->H_Tabel_3};
+}
+
+void TForm19::open(const QDate& date)
+{
+    ComboBox1->setCurrentIndex(date.month() - 1);
+    // 2007 to next year, and a year outside them when the date lies there.
+    const int y = date.year(), next = pf::Application::today().year() + 1;
+    ComboBox2->clear();
+    ComboBox2->addItems(years(std::min(2007, y), std::max(next, y)));
+    const int at = ComboBox2->findText(QString::number(y));
+    ComboBox2->setCurrentIndex(at);
+    pf::guarded([this] { ComboBox1Change(); });
+    showModal();
+    closeGrids();
+}
+
+void TForm19::openGrids()
+{
+    for (pf::Query* q : queries())
+        q->open();
+}
+
+void TForm19::closeGrids()
+{
+    for (pf::Query* q : queries())
+        q->close();
+}
+
+void TForm19::ComboBox1Change()
+{
+    const int M = month(), Y = year();
+    days_ = daysIn(M, Y);
+    for (pf::Query* q : queries()) {
+        q->close();
+        q->paramByName(QStringLiteral("mnth")).setValue(M);
+        q->paramByName(QStringLiteral("yea")).setValue(Y);
+        q->paramByName(QStringLiteral("date1")).setDate(firstDay(M, Y));
+        q->paramByName(QStringLiteral("date2")).setDate(nextFirstDay(M, Y));
+    }
+    // Weekend days red, title too; days past the month's end read-only,
+    // their values invisible and their titles silver.
+    const QColor text = palette().color(QPalette::Text), window = palette().color(QPalette::Base);
+    for (pf::DbGrid* grid : grids()) {
+        QVector<pf::GridColumn> columns = grid->columns();
+        for (int d = 1; d <= 31; ++d) {
+            pf::GridColumn& c = columns[d];
+            if (d <= days_) {
+                c.color = c.titleColor = isWeekend(d, M, Y) ? kWeekend : text;
+            } else {
+                c.color = window;
+                c.titleColor = kSilver;
+            }
+        }
+        grid->setColumns(columns);
+    }
+    openGrids();
+}
+
+void TForm19::DBGrid1DrawColumnCell(const pf::GridColumn& column, const pf::GridRow& row, pf::CellStyle& style) const
+{
+    if (!column.field.startsWith(QLatin1Char('d')))
+        return;
+    const int day = column.field.mid(1).toInt();
+    if (day < 1 || day > 31)
+        return;
+    const qint64 value = row.fieldByName(column.field).asLargeInt();
+    const bool red = column.color == kWeekend;
+    if (value == 0) {
+        if (!red)
+            style.foreground = kSilver;
+        if (day > days_)
+            style.foreground = palette().color(QPalette::Base);
+    } else if (value == 8) {
+        style.font.setBold(true);
+        if (!red)
+            style.foreground = palette().color(QPalette::Text);
+    } else if (value > 8) {
+        style.font.setBold(true);
+        style.background = kMoneyGreen;
+    }
+}
+
+void TForm19::Button5Click()
+{
+    closeGrids();
+    openGrids();
+}
+
+void TForm19::Button1Click()
+{
+    const int M = month(), Y = year();
+    closeGrids();
+    PB->setMaximum(daysIn(M, Y));
+    PB->setValue(1);
+    PB->setVisible(true);
+    try {
+        rebuild::shiftRows(*DataModule6, M, Y, [this](int day) {
+            PB->setValue(day);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (...) {
+        // The month stays as it was; show it again before the error box.
+        PB->setVisible(false);
+        pf::guarded([this] { openGrids(); });
+        throw;
+    }
+    openGrids();
+    PB->setVisible(false);
+}
+
+void TForm19::Button6Click()
+{
+    pf::Query* q = Form15->H_Tabel;
+    q->close();
+    q->paramByName(QStringLiteral("mnth")).setValue(month());
+    q->paramByName(QStringLiteral("yea")).setValue(year());
+    q->open();
+    Form15->setLabel(QStringLiteral("QRLabel33"), monthTitle(month(), year()) + QStringLiteral(" г."));
+    Form15->prepare();
+    Form15->previewReport();
+    q->close();
+}
+
+void TForm19::Button2Click()
+{
+    pf::Query* q = Form15->H_Tabel;
+    q->close();
+    q->paramByName(QStringLiteral("mnth")).setValue(month());
+    q->paramByName(QStringLiteral("yea")).setValue(year());
+    q->open();
+    if (OpenWorkbook(QString()) == -1) {
+        q->close();
+        return;
+    }
+    SetVisible(false);
+    const QString tail = QStringLiteral(" из ") + QString::number(q->recordCount()) + QLatin1Char(')');
+    Button2->setText(QStringLiteral("Excel (0") + tail);
+    WriteCell(1, 1, 1, monthTitle(month(), year()), true, true, true);
+    WriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
+    for (int d = 1; d <= 31; ++d)
+        WriteCell(1, d + 1, 2, QString::number(d), false, true, true);
+    WriteCell(1, 33, 2, QStringLiteral("Итого"), true, true, true);
+    int row = 3;
+    for (q->first(); !q->eof(); q->next(), ++row) {
+        WriteCell(1, 1, row, q->fieldByName(QStringLiteral("fio")).asString(), true, true, false);
+        qint64 total = 0;
+        for (int d = 1; d <= 31; ++d) {
+            const pf::Field f = q->fieldByName(QStringLiteral("sd%1").arg(d));
+            WriteCell(1, d + 1, row, f.asString(), false, true, false);
+            total += f.asLargeInt();
+        }
+        WriteCell(1, 33, row, QString::number(total), false, true, false);
+        Button2->setText(QStringLiteral("Excel (") + QString::number(row - 2) + tail);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    SetVisible(true);
+    q->close();
+}
+
+void TForm19::FormActivate()
+{
+    Button2->setText(QStringLiteral("Excel"));
 }

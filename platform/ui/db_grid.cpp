@@ -1,5 +1,6 @@
 #include "db_grid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -133,6 +134,7 @@ CellStyle DataSetModel::styleOf(int row, int column) const
     const GridColumn& col = this->column(column);
     style.font.setBold(col.bold);
     style.foreground = col.color;
+    style.background = col.background;
     if (hook_ && dataSet_ && !isNewRow(row)) {
         // Painting cannot show an error box: a failing hook leaves the default style.
         try {
@@ -179,6 +181,10 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return column(section).title;
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    case Qt::ForegroundRole: {
+        const QColor c = column(section).titleColor;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
     case Qt::FontRole: {
         QFont f = baseFont_;
         f.setBold(true);
@@ -209,6 +215,17 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
+    if (!keepStyles_) {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        opt.font = option.font;
+        opt.backgroundBrush = QBrush();
+        opt.palette.setBrush(QPalette::Text, option.palette.brush(QPalette::Text));
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        return;
+    }
     const QVariant foreground = index.data(Qt::ForegroundRole);
     const QVariant background = index.data(Qt::BackgroundRole);
     const bool ownBackground = background.canConvert<QBrush>() && background.value<QBrush>().style() != Qt::NoBrush;
@@ -232,11 +249,11 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     }
 }
 
-DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this))
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this)), delegate_(new GridDelegate(this))
 {
     model_->setBaseFont(font());
     setModel(model_);
-    setItemDelegate(new GridDelegate(this));
+    setItemDelegate(delegate_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -244,6 +261,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(8);   // narrow day columns keep their width
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     QFont titleFont = horizontalHeader()->font();
     titleFont.setBold(true);
@@ -277,6 +295,12 @@ void DbGrid::setEditable(bool editable)
                             QAbstractItemView::AnyKeyPressed
                              : QAbstractItemView::NoEditTriggers);
     verticalHeader()->setVisible(editable);
+}
+
+void DbGrid::setKeepStylesWhenSelected(bool keep)
+{
+    delegate_->setKeepStylesWhenSelected(keep);
+    viewport()->update();
 }
 
 void DbGrid::commitEditor()

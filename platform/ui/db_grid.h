@@ -33,8 +33,10 @@ struct GridColumn {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool visible = true;
     bool bold = false;
-    QColor color;   // invalid: the default text colour
-    QString mask;   // numbers shown through it, e.g. "#0.00#"
+    QColor color;        // invalid: the default text colour
+    QString mask;        // numbers shown through it, e.g. "#0.00#"
+    QColor background;   // invalid: the grid's own
+    QColor titleColor;   // invalid: the default title colour
 };
 
 // Font and colours of one cell, decided by a grid's cell-drawing hook.
@@ -111,12 +113,17 @@ private:
 
 // Paints a selected row in a light tint of the highlight colour and keeps each
 // cell's own text and background colours there, so coloured marks stay
-// readable on the selected row.
+// readable on the selected row. Without kept styles a selected row is drawn
+// in the plain selection colours and the grid's own font.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setKeepStylesWhenSelected(bool keep) { keepStyles_ = keep; }
+
+private:
+    bool keepStyles_ = true;
 };
 
 // A read-only grid over a data source: whole-row selection that follows the
@@ -138,6 +145,9 @@ public:
     DataSetModel* gridModel() const { return model_; }
     // In-place editing with a row indicator and a new row at the end.
     void setEditable(bool editable);
+    // Whether the selected row keeps its cells' own colours (the default) or
+    // shows the plain selection colours.
+    void setKeepStylesWhenSelected(bool keep);
     // Hands on the text of a cell still being typed, as leaving the cell does.
     void commitEditor();
 
@@ -158,6 +168,7 @@ private:
     void applyColumns();
 
     DataSetModel* model_;
+    GridDelegate* delegate_;
     QPointer<DataSource> source_;
     QMetaObject::Connection scrollConnection_, resetConnection_;
     bool syncing_ = false;

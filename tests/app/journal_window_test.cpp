@@ -1,4 +1,5 @@
 #include "kit/journal_fixture.h"
+#include "kit/painted_grid.h"
 
 #include "app/journal_window.h"
 #include "app/login_dialog.h"
@@ -41,20 +42,7 @@ protected:
     // Pixels of the painted OK cell of a row near a colour.
     int paintedOk(int row, const QColor& colour)
     {
-        pf::DbGrid* grid = Form1->DBGrid2;
-        const QImage image = grid->grab().toImage();
-        const QRect cell =
-            grid->visualRect(grid->model()->index(row, grid->columnOf("ok"))).translated(grid->viewport()->pos()) &
-            image.rect();
-        int n = 0;
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x) {
-                const QColor p = image.pixelColor(x, y);
-                n += std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
-                        std::abs(p.blue() - colour.blue()) <=
-                    60;
-            }
-        return n;
+        return kit::PaintedGrid(*Form1->DBGrid2).near(row, Form1->DBGrid2->columnOf("ok"), colour);
     }
     void TearDown() override
     {

@@ -1,3 +1,4 @@
+#include "kit/painted_grid.h"
 #include "memory_data_set.h"
 
 #include "platform/ui/db_grid.h"
@@ -63,32 +64,7 @@ const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 
-// The grid as painted, with a count of a cell's pixels near a colour.
-struct Painted {
-    explicit Painted(pf::DbGrid& grid) : grid(grid), image(grid.grab().toImage()) { }
-
-    QRect cell(int row, int column) const
-    {
-        return grid.visualRect(grid.model()->index(row, column)).translated(grid.viewport()->pos()) & image.rect();
-    }
-    int near(int row, int column, const QColor& colour) const { return near(cell(row, column), colour); }
-    int near(const QRect& r, const QColor& colour) const
-    {
-        int n = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) {
-                const QColor p = image.pixelColor(x, y);
-                n += std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
-                        std::abs(p.blue() - colour.blue()) <=
-                    60;
-            }
-        return n;
-    }
-    QColor corner(int row, int column) const { return image.pixelColor(cell(row, column).topLeft() + QPoint(3, 3)); }
-
-    pf::DbGrid& grid;
-    QImage image;
-};
+using Painted = kit::PaintedGrid;
 
 TEST(DbGrid, SelectedRowShowsTheCellsOwnColours)
 {
