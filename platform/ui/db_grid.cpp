@@ -133,6 +133,7 @@ CellStyle DataSetModel::styleOf(int row, int column) const
     const GridColumn& col = this->column(column);
     style.font.setBold(col.bold);
     style.foreground = col.color;
+    style.background = col.background;
     if (hook_ && dataSet_ && !isNewRow(row)) {
         // Painting cannot show an error box: a failing hook leaves the default style.
         try {
@@ -183,6 +184,10 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         QFont f = baseFont_;
         f.setBold(true);
         return f;
+    }
+    case Qt::ForegroundRole: {
+        const QColor c = column(section).titleColor;
+        return c.isValid() ? QVariant(c) : QVariant();
     }
     default: return {};
     }

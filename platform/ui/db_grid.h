@@ -33,8 +33,10 @@ struct GridColumn {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool visible = true;
     bool bold = false;
-    QColor color;   // invalid: the default text colour
-    QString mask;   // numbers shown through it, e.g. "#0.00#"
+    QColor color;        // invalid: the default text colour
+    QString mask;        // numbers shown through it, e.g. "#0.00#"
+    QColor background;   // invalid: the default cell background
+    QColor titleColor;   // invalid: the default title colour
 };
 
 // Font and colours of one cell, decided by a grid's cell-drawing hook.
