@@ -1,6 +1,7 @@
 #include "expression.h"
 
 #include "../db/field.h"
+#include "../db/group_breaks.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -19,13 +20,10 @@ namespace {
 
 using Node = Expression::Node;
 
+// Arithmetic counts a value as sums do.
 double numberOf(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return 0;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? d : 0;
+    return amountOf(v);
 }
 
 QString textOf(const QVariant& v)

@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include "../db/data_set.h"
+#include "../db/group_breaks.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -183,28 +184,19 @@ QVector<Page> prepare(const Layout& layout, const Cursor& records)
     Writer out(layout);
     out.print(title, at(0));
     out.print(child, at(0));
-    std::vector<QVariant> keys = std::vector<QVariant>(static_cast<size_t>(levels));
+    GroupBreaks groupBreaks(levels);
     for (int r = 0; r < n; ++r) {
         const FieldValue fields = at(r);
         // The outermost group whose value changed; all inside it break too.
-        int changed = levels;
-        for (int g = 0; g < levels; ++g) {
-            const QVariant key = breaks[size_t(g)]->evaluate(fields);
-            if (r == 0 || key != keys[size_t(g)]) {
-                changed = g;
-                break;
-            }
-        }
+        const int changed = groupBreaks.next([&](int g) { return breaks[size_t(g)]->evaluate(fields); });
         if (r > 0) {
             for (int g = levels - 1; g >= changed; --g) {
                 out.print(*footers[size_t(g)], at(r - 1));   // bare fields: the group's last record
                 footers[size_t(g)]->reset();
             }
         }
-        for (int g = changed; g < levels; ++g) {
-            keys[size_t(g)] = breaks[size_t(g)]->evaluate(fields);
+        for (int g = changed; g < levels; ++g)
             out.print(*headers[size_t(g)], fields);
-        }
         for (auto& f : footers)
             f->accumulate(fields);
         summary.accumulate(fields);

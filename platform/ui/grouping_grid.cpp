@@ -1,0 +1,335 @@
+#include "grouping_grid.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace pf {
+
+GroupingModel::GroupingModel(QObject* parent) : QAbstractTableModel(parent), lines_(new DataSetModel(this))
+{
+    // The lines' model resets whenever the data set re-reads its rows or the
+    // columns change; the groups are found again then.
+    connect(lines_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(lines_, &QAbstractItemModel::modelReset, this, [this] {
+        regroup();
+        endResetModel();
+    });
+}
+
+void GroupingModel::setBaseFont(const QFont& font)
+{
+    baseFont_ = font;
+    lines_->setBaseFont(font);
+}
+
+void GroupingModel::setGroupField(const QString& field)
+{
+    beginResetModel();
+    groupField_ = field;
+    regroup();
+    endResetModel();
+}
+
+void GroupingModel::setFooter(const QString& textField, const QString& text, const QStringList& sumFields)
+{
+    beginResetModel();
+    footerTextField_ = textField;
+    footerText_ = text;
+    sumFields_ = sumFields;
+    regroup();
+    endResetModel();
+}
+
+void GroupingModel::regroup()
+{
+    groups_.clear();
+    rows_.clear();
+    rowOfRecord_.clear();
+    const DataSet* ds = dataSet();
+    if (!ds || !ds->active())
+        return;
+    const int records = ds->recordCount();
+    const int keyColumn = groupField_.isEmpty() ? -1 : ds->fieldIndex(groupField_);
+    QVector<int> sumColumns;
+    for (const QString& f : std::as_const(sumFields_))
+        sumColumns.append(ds->fieldIndex(f));
+    groups_ = groupRows(
+        records, [&](int r) { return keyColumn < 0 ? QVariant() : ds->value(r, keyColumn); }, int(sumColumns.size()),
+        [&](int r, int k) { return sumColumns[k] < 0 ? QVariant() : ds->value(r, sumColumns[k]); });
+    rowOfRecord_.resize(records);
+    for (int g = 0; g < groups_.size(); ++g) {
+        if (!groupField_.isEmpty())
+            rows_.append({RowKind::Group, g, -1});
+        for (int r = groups_[g].first; r <= groups_[g].last; ++r) {
+            rowOfRecord_[r] = int(rows_.size());
+            rows_.append({RowKind::Line, g, r});
+        }
+        if (hasFooter())
+            rows_.append({RowKind::Footer, g, -1});
+    }
+}
+
+double GroupingModel::footerSum(int group, const QString& field) const
+{
+    if (group < 0 || group >= groups_.size())
+        return 0;
+    for (int k = 0; k < sumFields_.size(); ++k)
+        if (sumFields_[k].compare(field, Qt::CaseInsensitive) == 0)
+            return groups_[group].sums[k];
+    return 0;
+}
+
+int GroupingModel::recordOf(int row) const
+{
+    return row < 0 || row >= rows_.size() ? -1 : rows_[row].record;
+}
+
+int GroupingModel::rowOfRecord(int record) const
+{
+    return record < 0 || record >= rowOfRecord_.size() ? -1 : rowOfRecord_[record];
+}
+
+int GroupingModel::nearestLine(int row, int direction) const
+{
+    for (const int step : {direction, -direction})
+        for (int r = row; r >= 0 && r < rows_.size(); r += step)
+            if (rows_[r].kind == RowKind::Line)
+                return r;
+    return -1;
+}
+
+int GroupingModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int GroupingModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : lines_->columnCount();
+}
+
+QString GroupingModel::maskOf(const QString& field) const
+{
+    for (const GridColumn& c : columns())
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            return c.mask;
+    return QString();
+}
+
+QVariant GroupingModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_.size() || index.column() >= columnCount())
+        return {};
+    const Entry& e = rows_[index.row()];
+    switch (e.kind) {
+    case RowKind::Line: return lines_->data(lines_->index(e.record, index.column()), role);
+    case RowKind::Group: return groupData(e.group, index.column(), role);
+    case RowKind::Footer: return footerData(e.group, index.column(), role);
+    }
+    return {};
+}
+
+QVariant GroupingModel::groupData(int group, int column, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+        // The group's value spans the row from its first column.
+        return column == 0 ? maskedText(groups_[group].key, maskOf(groupField_)) : QString();
+    case Qt::AccessibleDescriptionRole: return QStringLiteral("Группа");
+    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case Qt::FontRole: {
+        QFont f = baseFont_;
+        f.setBold(true);
+        return f;
+    }
+    default: return {};
+    }
+}
+
+QVariant GroupingModel::footerData(int group, int column, int role) const
+{
+    const GridColumn& col = this->column(column);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole: {
+        for (int k = 0; k < sumFields_.size(); ++k)
+            if (sumFields_[k].compare(col.field, Qt::CaseInsensitive) == 0)
+                return maskedText(groups_[group].sums[k], col.mask.isEmpty() ? QStringLiteral("#0.00") : col.mask);
+        const int textColumn = columnOf(footerTextField_);
+        return column == (textColumn < 0 ? 0 : textColumn) ? footerText_ : QString();
+    }
+    case Qt::AccessibleDescriptionRole: return QStringLiteral("Итог группы");
+    case Qt::TextAlignmentRole: return QVariant::fromValue(col.alignment);
+    case Qt::FontRole: {
+        QFont f = baseFont_;
+        f.setBold(true);
+        return f;
+    }
+    case Qt::ForegroundRole: return col.color.isValid() ? QVariant(col.color) : QVariant();
+    case Qt::BackgroundRole: return col.background.isValid() ? QVariant(col.background) : QVariant();
+    default: return {};
+    }
+}
+
+QVariant GroupingModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return orientation == Qt::Horizontal ? lines_->headerData(section, orientation, role) : QVariant();
+}
+
+Qt::ItemFlags GroupingModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() >= rows_.size())
+        return Qt::NoItemFlags;
+    return rows_[index.row()].kind == RowKind::Line ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
+}
+
+GroupingGrid::GroupingGrid(QWidget* parent) : QTableView(parent), model_(new GroupingModel(this))
+{
+    model_->setBaseFont(font());
+    setModel(model_);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    QFont titleFont = horizontalHeader()->font();
+    titleFont.setBold(true);
+    horizontalHeader()->setFont(titleFont);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (syncing_ || !current.isValid())
+            return;
+        DataSet* ds = model_->dataSet();
+        const int record = model_->recordOf(current.row());
+        if (record >= 0 && ds && ds->active() && ds->recNo() != record + 1) {
+            syncing_ = true;
+            ds->setRecNo(record + 1);
+            syncing_ = false;
+        }
+    });
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { keptColumn_ = currentIndex().isValid() ? currentIndex().column() : 0; });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        applyLayout();
+        followCursor();
+    });
+}
+
+void GroupingGrid::setDataSource(DataSource* source)
+{
+    source_ = source;
+    bind();
+}
+
+void GroupingGrid::bind()
+{
+    if (scrollConnection_)
+        disconnect(scrollConnection_);
+    DataSet* ds = source_ ? source_->dataSet() : nullptr;
+    model_->setDataSet(ds);
+    if (ds)
+        scrollConnection_ = connect(ds, &DataSet::scrolled, this, &GroupingGrid::followCursor);
+    applyLayout();
+    followCursor();
+}
+
+void GroupingGrid::setColumns(const QVector<GridColumn>& columns)
+{
+    model_->setColumns(columns);   // the model's reset lays the columns out again
+}
+
+void GroupingGrid::applyLayout()
+{
+    const int columns = model_->columnCount();
+    for (int i = 0; i < columns; ++i)
+        if (model_->column(i).width > 0)
+            setColumnWidth(i, model_->column(i).width);
+    clearSpans();
+    if (columns > 1)
+        for (int r = 0; r < model_->rowCount(); ++r)
+            if (model_->rowKind(r) == RowKind::Group)
+                setSpan(r, 0, 1, columns);
+}
+
+void GroupingGrid::followCursor()
+{
+    if (syncing_)
+        return;
+    DataSet* ds = model_->dataSet();
+    const int row = ds && ds->active() && ds->recNo() > 0 ? model_->rowOfRecord(ds->recNo() - 1) : -1;
+    syncing_ = true;
+    if (row >= 0) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : keptColumn_;
+        const QModelIndex index = model_->index(row, qBound(0, column, model_->columnCount() - 1));
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    } else {
+        selectionModel()->clearSelection();
+    }
+    syncing_ = false;
+}
+
+QModelIndex GroupingGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex to = QTableView::moveCursor(cursorAction, modifiers);
+    if (!to.isValid() || model_->rowKind(to.row()) == RowKind::Line)
+        return to;
+    // Group and footer rows are no records: go on to a line the way the cursor went.
+    const bool up =
+        cursorAction == MoveUp || cursorAction == MovePageUp || cursorAction == MoveEnd || cursorAction == MovePrevious;
+    const int line = model_->nearestLine(to.row(), up ? -1 : 1);
+    if (line < 0)
+        return currentIndex();
+    return model_->index(line, currentIndex().isValid() ? currentIndex().column() : 0);
+}
+
+bool GroupingGrid::onLine(const QPoint& pos) const
+{
+    const QModelIndex at = indexAt(pos);
+    return !at.isValid() || model_->rowKind(at.row()) == RowKind::Line;
+}
+
+void GroupingGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (onLine(event->position().toPoint())) {
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    // A click on a group row goes to the group's first line, on a footer to its last.
+    const int line = model_->nearestLine(at.row(), model_->rowKind(at.row()) == RowKind::Group ? 1 : -1);
+    if (line >= 0) {
+        setFocus(Qt::MouseFocusReason);
+        setCurrentIndex(model_->index(line, currentIndex().isValid() ? currentIndex().column() : 0));
+    }
+    event->accept();
+}
+
+void GroupingGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    // Dragging the selection stops short of group and footer rows.
+    if (event->buttons() != Qt::NoButton && !onLine(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void GroupingGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!onLine(event->position().toPoint())) {
+        mousePressEvent(event);
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit rowDoubleClicked();
+}
+
+}   // namespace pf
