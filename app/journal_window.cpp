@@ -264,11 +264,11 @@ void TForm1::createMenu()
     pf::on(N9, &QAction::triggered, this, [] { Form27->N9Click(); });
     pf::on(N13, &QAction::triggered, this, [this] { Form19->open(DateT->date()); });
     pf::on(N20, &QAction::triggered, this, [] { Form27->N20Click(); });
-    pf::on(N22, &QAction::triggered, this, [] { Form31->showModal(); });
+    pf::on(N22, &QAction::triggered, this, [] { Form31->N22Click(); });
     pf::on(N18, &QAction::triggered, this, [] { Form27->N18Click(); });
-    pf::on(N19, &QAction::triggered, this, [] { Form31->showModal(); });
+    pf::on(N19, &QAction::triggered, this, [] { Form31->N19Click(); });
     pf::on(N17, &QAction::triggered, this, [] { Form27->N17Click(); });
-    pf::on(N23, &QAction::triggered, this, [] { Form30->showModal(); });
+    pf::on(N23, &QAction::triggered, this, [] { Form30->N23Click(); });
     pf::on(N10, &QAction::triggered, this, [this] {
         Form18->proposePeriod(pf::Application::today());
         Form18->showModal();

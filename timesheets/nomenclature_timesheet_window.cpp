@@ -1,9 +1,265 @@
 #include "nomenclature_timesheet_window.h"
 
+#include "data/data_module.h"
+#include "reports/spreadsheet_export.h"
+#include "timesheets/timesheet_month.h"
+
+#include "platform/ui/application.h"
+#include "platform/ui/handler.h"
+#include "platform/ui/widgets.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 TForm31* Form31 = nullptr;
+
+using namespace timesheet;
+
+namespace {
+
+constexpr int kDayColumn = 3;   // the field column of day 1: group, name and day/night come first
+
+// Spreadsheet columns: group, name and day/night, day N in N + 3, then the totals.
+constexpr int kNameCell = 2, kNightCell = 3, kHoursCell = 35, kMoneyCell = 36, kRateCell = 37;
+
+QVector<pf::GridColumn> groupColumns()
+{
+    pf::GridColumn group{QStringLiteral("s_nom"), QStringLiteral("Номенкл. гр."), 200};
+    group.visible = false;
+    QVector<pf::GridColumn> columns{group,
+                                    {QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), 200},
+                                    {QStringLiteral("s_night"), QStringLiteral("!"), 61, Qt::AlignCenter}};
+    for (int d = 1; d <= 31; ++d)
+        columns.append({QStringLiteral("d%1").arg(d), QString::number(d), 20, Qt::AlignCenter});
+    QFont bold;
+    bold.setBold(true);
+    const int width = std::max(66, QFontMetrics(bold).horizontalAdvance(QStringLiteral("Итого (р.)")) + 12);
+    for (auto [field, title, mask] :
+         {std::tuple{"f_price", "Итого (р.)", "#0.00"}, std::tuple{"i_time", "Итого (ч.)", ""},
+          std::tuple{"average_price", "Час (р.)", "#0.00"}}) {
+        pf::GridColumn c{QString::fromLatin1(field), QString::fromUtf8(title), width, Qt::AlignCenter};
+        c.mask = QString::fromLatin1(mask);
+        columns.append(c);
+    }
+    return columns;
+}
+
+}   // namespace
+
+QString TForm31::groupSql(bool utility)
+{
+    // A line is a group, a worker, a kind and a night flag; its hours, money
+    // and rate are those of the line's kind, so lines of 7777 and 7782 add up.
+    const QString kind = utility ? QStringLiteral("f.id_o=h.i_type") : QStringLiteral("f.id_o=7778");
+    const QString groupKind =
+        utility ? QStringLiteral("(f3.id_o=7777 or f3.id_o=7782)") : QStringLiteral("f3.id_o=7778");
+    QStringList days;
+    for (int d = 1; d <= 30; ++d)
+        days << QStringLiteral("sum(\th. d%1\t) as \td%1\t,\t").arg(d);
+    days << QStringLiteral("sum(\th. d31\t) as \td31, ");
+    return QStringList{
+        QString(),
+        QStringLiteral("select distinct Trim(i.s_caption) as s_nom, Trim(p.s_caption) as fio, h.id_nom, "),
+        QStringLiteral("case when h.i_night=0 then 'дн.' else 'ноч.' end as s_night, h.i_night,"),
+        QStringLiteral("(select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date1 and f.d_date>=:d_date2 "
+                       "and f.id_p=p.id and %1 and f.i_night=h.i_night and f.id_nom=h.id_nom) i_time,")
+            .arg(kind),
+        QStringLiteral("(select sum(f.cnt*f.price)::numeric(10,2) from accounts_dep.fatigue f where "
+                       "f.d_date<:d_date3 and f.d_date>=:d_date4 and f.id_p=p.id and %1 and f.i_night=h.i_night and "
+                       "f.id_nom=h.id_nom) f_price,")
+            .arg(kind),
+        QStringLiteral("(select case when coalesce(sum(f.cnt),0)::numeric(10,2)=0 then 0 else "
+                       "coalesce(sum((f.cnt*f.price))/sum(f.cnt),0)::numeric(10,2) end "),
+        QStringLiteral("from accounts_dep.fatigue f where f.d_date<:d_date5 and f.d_date>=:d_date6 and f.id_p=p.id "
+                       "and %1 and f.i_night=h.i_night) average_price,")
+            .arg(kind),
+        QStringLiteral("(select sum(coalesce(f3.cnt*f3.price,0))::numeric(10,2) from accounts_dep.fatigue f3 where "
+                       "f3.d_date<:d_date7 and f3.d_date>=:d_date8 and f3.id_nom=h.id_nom and %1) f_price_nom,")
+            .arg(groupKind),
+        days.join(QLatin1Char('\n')),
+        QStringLiteral("p.id, h.i_type\t"),
+        QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h, cmn_classifier.item i"),
+        QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id and %1 and h.id_nom=i.id")
+            .arg(utility ? QStringLiteral("(i_type=7777 or i_type=7782)") : QStringLiteral("i_type=7778")),
+        QStringLiteral("group by p.id, p.s_caption, h.i_type, h.i_night, h.id_nom, i.s_caption"),
+        QStringLiteral("order by s_nom, fio")}
+        .join(QLatin1Char('\n'));
+}
 
 TForm31::TForm31(QWidget* parent) : pf::Form(parent)
 {
     setObjectName(QStringLiteral("Form31"));
     setCaption(QStringLiteral("Табель по номенклатурным группам (31)"));
+
+    H_Tabel_7777 = DataModule6->newQuery(this, "H_Tabel_7777", groupSql(true));
+    H_Tabel_7778 = DataModule6->newQuery(this, "H_Tabel_7778", groupSql(false));
+    H_Tabel_Eh = new pf::MemTable(this);
+    H_Tabel_Eh->setObjectName(QStringLiteral("H_Tabel_Eh"));
+    q_year = DataModule6->newQuery(
+        this, "q_year", QStringLiteral("select distinct ht.year from accounts_dep.h_tabel ht order by year"));
+
+    auto* layout = new QVBoxLayout(this);
+    DBGridEh1 = new pf::GroupingGrid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setAccessibleName(QStringLiteral("Табель по номенклатурным группам"));
+    DBGridEh1->setTextElideMode(Qt::ElideNone);   // two-digit hours in the narrow day columns
+    DBGridEh1->setColumns(groupColumns());
+    DBGridEh1->setGroupField(QStringLiteral("s_nom"));
+    DBGridEh1->setFooter(QStringLiteral("fio"), QStringLiteral("ИТОГО:"), {QStringLiteral("f_price")});
+    DataSource1 = new pf::DataSource(H_Tabel_Eh, this);
+    DBGridEh1->setDataSource(DataSource1);
+    DBGridEh1->setMinimumSize(1180, 460);   // the frame is fixed at what the layout asks
+    layout->addWidget(DBGridEh1, 1);
+
+    auto* bottom = new QHBoxLayout();
+    Button2 = pf::ui::button(this, "Button2", QStringLiteral("Excel"));
+    Button5 = pf::ui::button(this, "Button5", QStringLiteral("Обновить"));
+    cb_year = new QComboBox(this);
+    cb_year->setObjectName(QStringLiteral("cb_year"));
+    cb_year->setAccessibleName(QStringLiteral("Год"));
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems(monthNames());
+    ComboBox1->setAccessibleName(QStringLiteral("Месяц"));
+    Button1 = pf::ui::button(this, "Button1", QStringLiteral("Выход"));
+    bottom->addWidget(ComboBox1);
+    bottom->addWidget(cb_year);
+    bottom->addStretch();
+    bottom->addWidget(Button2);
+    bottom->addWidget(Button5);
+    bottom->addWidget(Button1);
+    layout->addLayout(bottom);
+
+    setCancelButton(Button1);
+    setButtonResult(Button1, pf::ModalResult::Cancel);
+    makeDialogFrame();
+
+    pf::on(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    pf::on(cb_year, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    pf::on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    pf::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+void TForm31::openMode(int tag)
+{
+    const QDate today = pf::Application::today();
+    Tag = tag;
+    setCaption(tag == 7777 ? QStringLiteral("Табель по ном. гр. хоз. работы (31)")
+                           : QStringLiteral("Табель по ном. гр. ср. сдельная (31)"));
+    cur = tag == 7777 ? H_Tabel_7777 : H_Tabel_7778;
+    H_Tabel_Eh->setSource(cur);
+    ComboBox1->setCurrentIndex(today.month() - 1);
+    pf::guarded([&] {
+        loadYears(cb_year, *q_year, today.year());
+        ComboBox1Change();
+    });
+    QVector<pf::GridColumn> columns = DBGridEh1->columns();
+    columns[2].width = 50;
+    DBGridEh1->setColumns(columns);
+    showModal();
+    H_Tabel_Eh->close();
+    cur->close();
+    q_year->close();
+}
+
+void TForm31::ComboBox1Change()
+{
+    if (!cur)
+        return;
+    H_Tabel_Eh->close();
+    cur->close();
+    const int M = month(), Y = year();
+    cur->paramByName(QStringLiteral("i_month")).setValue(M);
+    cur->paramByName(QStringLiteral("i_year")).setValue(Y);
+    // Even-numbered dates are the lower bounds, odd-numbered the upper ones.
+    for (pf::Param& p : cur->params()) {
+        if (p.name().startsWith(QLatin1String("d_date")))
+            p.setDate(p.name().mid(6).toInt() % 2 == 0 ? firstDay(M, Y) : nextFirstDay(M, Y));
+    }
+    cur->open();
+    H_Tabel_Eh->open();
+
+    // Weekend days red, title too; days past the month's end keep their
+    // place with invisible values and a silver title.
+    const int days = daysIn(M, Y);
+    const QColor text = palette().color(QPalette::Text);
+    QVector<pf::GridColumn> columns = DBGridEh1->columns();
+    for (int d = 1; d <= 31; ++d) {
+        pf::GridColumn& c = columns[kDayColumn + d - 1];
+        if (d <= days) {
+            c.color = c.titleColor = isWeekend(d, M, Y) ? kWeekend : text;
+        } else {
+            c.color = palette().color(QPalette::Base);
+            c.titleColor = kSilver;
+        }
+    }
+    DBGridEh1->setColumns(columns);
+}
+
+void TForm31::Button5Click()
+{
+    if (!cur)
+        return;
+    H_Tabel_Eh->close();
+    cur->close();
+    cur->open();
+    H_Tabel_Eh->open();
+}
+
+void TForm31::Button2Click()
+{
+    pf::DataSet* rows = H_Tabel_Eh;
+    if (!rows->active())
+        return;
+    if (OpenWorkbook(QString()) == -1)
+        return;
+    SetVisible(false);
+    const QString tail = QStringLiteral(" из ...)");
+    Button2->setText(QStringLiteral("Excel (0") + tail);
+    WriteCell(1, 1, 1, monthTitle(month(), year()), true, true, true);
+    WriteCell(1, 1, 2, Tag == 7777 ? QStringLiteral("ХОЗ. РАБОТЫ") : QStringLiteral("СР. СДЕЛЬНАЯ"), true, true, true);
+    WriteCell(1, kNameCell, 2, QStringLiteral("Фамилия И.О."), true, true, true);
+    for (int d = 1; d <= 31; ++d)
+        WriteCell(1, d + 3, 2, QString::number(d), false, true, true);
+    WriteCell(1, kHoursCell, 2, QStringLiteral("Итого (ч.)"), true, true, true);
+    WriteCell(1, kMoneyCell, 2, QStringLiteral("Итого (р.)"), true, true, true);
+    WriteCell(1, kRateCell, 2, QStringLiteral("Час (р.)"), true, true, true);
+
+    // Rows are read in place: the grid's current row does not move.
+    const auto text = [rows](int r, const char* field) { return rows->fieldAt(r, QLatin1String(field)).asString(); };
+    double groupMoney = 0, all = 0;
+    int R = 3;
+    const auto subtotal = [&](double money) {
+        WriteCell(1, kNameCell, R, QStringLiteral("ИТОГО:"), true, true, true);
+        WriteCell(1, kMoneyCell, R, QString::number(money, 'g', 15), false, true, true);
+        all += money;
+    };
+    const int count = rows->recordCount();
+    QString group = count > 0 ? text(0, "id_nom") : QString();
+    WriteCell(1, 1, R++, count > 0 ? text(0, "s_nom").trimmed() : QString(), true, true, true);
+    for (int r = 0; r < count; ++r) {
+        if (text(r, "id_nom") != group) {
+            subtotal(groupMoney);
+            ++R;
+            WriteCell(1, 1, R++, text(r, "s_nom").trimmed(), true, true, true);
+            group = text(r, "id_nom");
+        }
+        WriteCell(1, kNameCell, R, text(r, "fio").trimmed(), true, true, false);
+        WriteCell(1, kNightCell, R, text(r, "s_night"), true, true, false);
+        for (int d = 1; d <= 31; ++d)
+            WriteCell(1, d + 3, R, rows->fieldAt(r, QStringLiteral("d%1").arg(d)).asString(), false, true, false);
+        WriteCell(1, kHoursCell, R, text(r, "i_time"), false, true, false);
+        WriteCell(1, kMoneyCell, R, text(r, "f_price"), false, true, false);
+        WriteCell(1, kRateCell, R, text(r, "average_price"), false, true, false);
+        groupMoney = rows->fieldAt(r, QStringLiteral("f_price_nom")).asFloat();
+        ++R;
+        Button2->setText(QStringLiteral("Excel (") + QString::number(R - 3) + tail);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    subtotal(groupMoney);
+    WriteCell(1, 1, R + 1, QStringLiteral("ИТОГО:"), true, true, true);
+    WriteCell(1, kMoneyCell, R + 1, QString::number(all, 'g', 15), false, true, true);
+    SetVisible(true);
 }

@@ -1,9 +1,191 @@
 #include "payroll_timesheet_window.h"
 
+#include "data/data_module.h"
+#include "reports/spreadsheet_export.h"
+#include "timesheets/timesheet_month.h"
+
+#include "platform/ui/application.h"
+#include "platform/ui/handler.h"
+#include "platform/ui/widgets.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 TForm30* Form30 = nullptr;
+
+using namespace timesheet;
+
+QString TForm30::payrollSql()
+{
+    // UNION ALL: equal day amounts of the two journals are both paid.
+    return QStringList{
+        QStringLiteral("select slct.fio, slct.s_caption s_nom, slct.id id_nom, sum(slct.sum)::numeric(15,2) sum_all, "
+                       "(sum(slct.sum)/1.2)::numeric(15,2) sum_all_12 from "),
+        QStringLiteral("(SELECT p.fio,"),
+        QStringLiteral("    i.s_caption,"),
+        QStringLiteral("    i.id,"),
+        QStringLiteral("    sum(nf.f_sum)::numeric(15,2) AS sum,"),
+        QStringLiteral("    nf.d_date"),
+        QStringLiteral("   FROM accounts_dep.v_nom_f nf,"),
+        QStringLiteral("    cmn_classifier.item i,"),
+        QStringLiteral("    accounts_dep.person p"),
+        QStringLiteral("  WHERE i.id = nf.id_nom AND p.id::numeric = nf.id_p::numeric and nf.d_date<:data2 and "
+                       "nf.d_date>=:data1 "),
+        QStringLiteral("  GROUP BY i.id, i.s_caption, p.fio, nf.d_date"),
+        QStringLiteral("UNION ALL"),
+        QStringLiteral(" SELECT p.fio,"),
+        QStringLiteral("    i.s_caption,"),
+        QStringLiteral("    i.id,"),
+        QStringLiteral("    sum(ns.f_sum)::numeric(15,2) AS sum,"),
+        QStringLiteral("    ns.d_date"),
+        QStringLiteral("   FROM accounts_dep.v_nom_s ns,"),
+        QStringLiteral("    cmn_classifier.item i,"),
+        QStringLiteral("    accounts_dep.person p"),
+        QStringLiteral("  WHERE i.id::numeric = ns.id_nom::numeric AND p.id = ns.id_p and ns.d_date<:data4 and "
+                       "ns.d_date>=:data3 "),
+        QStringLiteral("  GROUP BY i.id, i.s_caption, p.fio, ns.d_date) slct  group by slct.fio, slct.s_caption, "
+                       "slct.id order by slct.s_caption, slct.fio;")}
+        .join(QLatin1Char('\n'));
+}
 
 TForm30::TForm30(QWidget* parent) : pf::Form(parent)
 {
     setObjectName(QStringLiteral("Form30"));
     setCaption(QStringLiteral("Общий табель ЗП (30)"));
+
+    H_Tabel = DataModule6->newQuery(this, "H_Tabel", payrollSql());
+    H_Tabel_Mem = new pf::MemTable(this);
+    H_Tabel_Mem->setObjectName(QStringLiteral("H_Tabel_Mem"));
+    H_Tabel_Mem->setSource(H_Tabel);
+    q_year = DataModule6->newQuery(
+        this, "q_year", QStringLiteral("select distinct ht.year from accounts_dep.h_tabel ht order by year"));
+
+    auto* layout = new QVBoxLayout(this);
+    DBGridEh1 = new pf::GroupingGrid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setAccessibleName(QStringLiteral("Общий табель ЗП"));
+    pf::GridColumn name{QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), 438};
+    pf::GridColumn sum{QStringLiteral("sum_all"), QStringLiteral("Сумма"), 150, Qt::AlignRight | Qt::AlignVCenter};
+    sum.mask = QStringLiteral("#0.00");
+    pf::GridColumn group{QStringLiteral("s_nom"), QStringLiteral("Номенкл. гр."), 50};
+    group.visible = false;
+    pf::GridColumn net = sum;
+    net.field = QStringLiteral("sum_all_12");
+    net.title = QStringLiteral("Сумма без РК");
+    DBGridEh1->setColumns({name, sum, group, net});
+    DBGridEh1->setGroupField(QStringLiteral("s_nom"));
+    DBGridEh1->setFooter(QStringLiteral("fio"), QStringLiteral("ИТОГО:"),
+                         {QStringLiteral("sum_all"), QStringLiteral("sum_all_12")});
+    DataSource1 = new pf::DataSource(H_Tabel_Mem, this);
+    DBGridEh1->setDataSource(DataSource1);
+    DBGridEh1->setMinimumSize(820, 460);   // the frame is fixed at what the layout asks
+    layout->addWidget(DBGridEh1, 1);
+
+    auto* bottom = new QHBoxLayout();
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems(monthNames());
+    ComboBox1->setAccessibleName(QStringLiteral("Месяц"));
+    cb_year = new QComboBox(this);
+    cb_year->setObjectName(QStringLiteral("cb_year"));
+    cb_year->setAccessibleName(QStringLiteral("Год"));
+    Button2 = pf::ui::button(this, "Button2", QStringLiteral("Excel"));
+    Button1 = pf::ui::button(this, "Button1", QStringLiteral("Выход"));
+    bottom->addWidget(ComboBox1);
+    bottom->addWidget(cb_year);
+    bottom->addStretch();
+    bottom->addWidget(Button2);
+    bottom->addWidget(Button1);
+    layout->addLayout(bottom);
+
+    setCancelButton(Button1);
+    setButtonResult(Button1, pf::ModalResult::Cancel);
+    makeDialogFrame();
+
+    pf::on(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    pf::on(cb_year, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    pf::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+void TForm30::N23Click()
+{
+    const QDate today = pf::Application::today();
+    ComboBox1->setCurrentIndex(today.month() - 1);
+    pf::guarded([&] {
+        loadYears(cb_year, *q_year, today.year());
+        ComboBox1Change();
+    });
+    showModal();
+    H_Tabel_Mem->close();
+    H_Tabel->close();
+    q_year->close();
+}
+
+void TForm30::ComboBox1Change()
+{
+    H_Tabel_Mem->close();
+    H_Tabel->close();
+    const int M = month(), Y = year();
+    for (const char* lower : {"data1", "data3"})
+        H_Tabel->paramByName(QLatin1String(lower)).setDate(firstDay(M, Y));
+    for (const char* upper : {"data2", "data4"})
+        H_Tabel->paramByName(QLatin1String(upper)).setDate(nextFirstDay(M, Y));
+    H_Tabel->open();
+    H_Tabel_Mem->open();
+}
+
+void TForm30::Button2Click()
+{
+    pf::DataSet* rows = H_Tabel_Mem;
+    if (!rows->active())
+        return;
+    if (OpenWorkbook(QString()) == -1)
+        return;
+    SetVisible(false);
+    const QString tail = QStringLiteral(" из ...)");
+    Button2->setText(QStringLiteral("Excel (0") + tail);
+    WriteCell(1, 1, 1, monthTitle(month(), year()), true, true, true);
+    const QString header[] = {QStringLiteral("Общая ЗП"), QStringLiteral("Фамилия И.О."), QStringLiteral("Сумма (р.)"),
+                              QStringLiteral("Сумма без РК (р.)")};
+    for (int c = 1; c <= 4; ++c)
+        WriteCell(1, c, 2, header[c - 1], true, true, true);
+
+    // Rows are read in place: the grid's current row does not move.
+    const auto text = [rows](int r, const char* field) { return rows->fieldAt(r, QLatin1String(field)).asString(); };
+    const auto number = [](double v) { return QString::number(v, 'g', 15); };
+    double sum = 0, net = 0, sumAll = 0, netAll = 0;
+    int R = 3;
+    const auto subtotal = [&] {
+        WriteCell(1, 2, R, QStringLiteral("ИТОГО:"), true, true, true);
+        WriteCell(1, 3, R, number(sum), false, true, true);
+        WriteCell(1, 4, R, number(net), false, true, true);
+        sumAll += sum;
+        netAll += net;
+        sum = net = 0;
+    };
+    const int count = rows->recordCount();
+    QString group = count > 0 ? text(0, "id_nom") : QString();
+    WriteCell(1, 1, R++, count > 0 ? text(0, "s_nom").trimmed() : QString(), true, true, true);
+    for (int r = 0; r < count; ++r) {
+        if (text(r, "id_nom") != group) {
+            subtotal();
+            ++R;
+            WriteCell(1, 1, R++, text(r, "s_nom").trimmed(), true, true, true);
+            group = text(r, "id_nom");
+        }
+        WriteCell(1, 2, R, text(r, "fio").trimmed(), true, true, false);
+        WriteCell(1, 3, R, text(r, "sum_all"), false, true, false);
+        WriteCell(1, 4, R, text(r, "sum_all_12"), false, true, false);
+        sum += rows->fieldAt(r, QStringLiteral("sum_all")).asFloat();
+        net += rows->fieldAt(r, QStringLiteral("sum_all_12")).asFloat();
+        ++R;
+        Button2->setText(QStringLiteral("Excel (") + QString::number(R - 3) + tail);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    subtotal();
+    WriteCell(1, 1, R + 1, QStringLiteral("ИТОГО:"), true, true, true);
+    WriteCell(1, 3, R + 1, number(sumAll), false, true, true);
+    WriteCell(1, 4, R + 1, number(netAll), false, true, true);
+    SetVisible(true);
 }

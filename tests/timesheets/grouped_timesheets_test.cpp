@@ -1,0 +1,247 @@
+#include "kit/journal_fixture.h"
+#include "kit/painted_grid.h"
+
+#include "app/journal_window.h"
+#include "data/data_module.h"
+#include "platform/xlsx/opener.h"
+#include "platform/xlsx_file.h"
+#include "reports/spreadsheet_export.h"
+#include "timesheets/day_cell_upkeep.h"
+#include "timesheets/nomenclature_timesheet_window.h"
+#include "timesheets/payroll_timesheet_window.h"
+#include "timesheets/timesheet_month.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// The windows that group a month by nomenclature group, over a small plant
+// with a second group; exports are read back from the saved workbooks.
+class GroupedTimesheetTest : public kit::ClientTest {
+protected:
+    void SetUp() override
+    {
+        kit::ClientTest::SetUp();
+        plant = std::make_unique<JournalFixture>(*db);
+        cleaning = db->scalar("insert into cmn_classifier.item(s_caption) values ('Уборка') returning id").toInt();
+        spreadsheet::setExportFolder(dir.path());
+        pf::xlsx::setOpener(&opener);
+    }
+    void TearDown() override
+    {
+        pf::xlsx::setOpener(nullptr);
+        spreadsheet::setExportFolder({});
+        kit::ClientTest::TearDown();
+    }
+    // A utility-work entry of the month with its day cell kept.
+    void entry(int worker, int kind, int group, const QDate& date, int hours, double price, int night = 0)
+    {
+        db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price, "
+                         "i_night) values (%1, %2, %3, '%4', %5, %6, %7, %8, %9)")
+                     .arg(worker)
+                     .arg(kind)
+                     .arg(group)
+                     .arg(date.toString(Qt::ISODate))
+                     .arg(date.month())
+                     .arg(date.year())
+                     .arg(hours)
+                     .arg(price)
+                     .arg(night));
+        upkeep::afterSave(*DataModule6, upkeep::UtilityCell{worker, kind, night, group, date});
+    }
+    // Runs the body in a window opened by a menu command on `today`.
+    void inWindow(const QDate& today, const char* form, QAction* TForm1::*command, std::function<void()> before,
+                  std::function<void()> body)
+    {
+        inJournal(today, [&] {
+            before();
+            bool ran = false;
+            modals.on(form, [&](pf::Form&) {
+                ran = true;
+                body();
+                return pf::ModalResult::Cancel;
+            });
+            (Form1->*command)->trigger();
+            EXPECT_TRUE(ran);
+        });
+    }
+    xlsxfile::Sheet exported(size_t at = 0)
+    {
+        EXPECT_GT(opener.opened.size(), at);
+        return opener.opened.size() > at ? xlsxfile::read(opener.opened[at]).sheets.front() : xlsxfile::Sheet{};
+    }
+    std::unique_ptr<JournalFixture> plant;
+    int cleaning = 0;
+    QTemporaryDir dir;
+    xlsxfile::KeepingOpener opener;
+};
+
+const QDate kNovember(2026, 11, 20);   // 30 days
+const QDate kDecember(2026, 12, 10);
+
+TEST_F(GroupedTimesheetTest, GroupWindowListsDayAndNightLinesUnderTheirGroups)
+{
+    const QDate d(2026, 11, 2);
+    inWindow(
+        kNovember, "Form31", &TForm1::N19,
+        [&] {
+            entry(plant->petrova, 7778, plant->group, d, 6, 100);
+            entry(plant->petrova, 7778, plant->group, d.addDays(1), 2, 50, 1);
+            entry(plant->petrova, 7778, cleaning, d, 1, 80);
+            entry(plant->petrova, 7778, cleaning, d, 3, 60, 1);
+            entry(plant->ivanov, 7778, cleaning, d, 4, 10);
+        },
+        [&] {
+            EXPECT_EQ(Form31->caption(), "Табель по ном. гр. ср. сдельная (31)");
+            EXPECT_EQ(Form31->Tag, 7778);
+            pf::GroupingGrid* grid = Form31->DBGridEh1;
+            EXPECT_EQ(grid->columnOf("s_nom"), -1);   // the groups are the grid's group rows
+            ASSERT_EQ(grid->groupCount(), 2);
+            EXPECT_EQ(Form31->H_Tabel_Eh->recordCount(), 5);
+            EXPECT_DOUBLE_EQ(grid->footerSum(0, "f_price"), 600 + 100);       // Кирпич: Petrova day and night
+            EXPECT_DOUBLE_EQ(grid->footerSum(1, "f_price"), 40 + 80 + 180);   // Уборка
+            EXPECT_EQ(Form31->H_Tabel_Eh->fieldAt(0, "s_nom").asString(), "Кирпич");
+            EXPECT_EQ(Form31->H_Tabel_Eh->fieldAt(0, "s_night").asString(), "дн.");
+            EXPECT_EQ(Form31->H_Tabel_Eh->fieldAt(1, "s_night").asString(), "ноч.");
+            // November: day 31 keeps its column, with a silver title and no values.
+            const int d31 = grid->columnOf("d31");
+            ASSERT_NE(d31, -1);
+            EXPECT_EQ(grid->model()->headerData(d31, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+                      timesheet::kSilver);
+            EXPECT_EQ(
+                grid->model()->headerData(grid->columnOf("d1"), Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+                timesheet::kWeekend);   // 1 November 2026 is a Sunday
+            EXPECT_EQ(grid->columnWidth(grid->columnOf("s_night")), 50);
+            Form31->Button2->click();
+            EXPECT_EQ(Form31->Button2->text(), "Excel (8 из ...)");
+        });
+    const xlsxfile::Sheet sheet = exported();
+    EXPECT_EQ(sheet.text(1, 1), "Ноябрь 2026");
+    EXPECT_EQ(sheet.text(2, 1), "СР. СДЕЛЬНАЯ");
+    EXPECT_EQ(sheet.text(2, 2), "Фамилия И.О.");
+    EXPECT_EQ(sheet.text(2, 4), "1");   // header and lines agree: day N in column N + 3
+    EXPECT_EQ(sheet.text(2, 34), "31");
+    EXPECT_EQ(sheet.text(2, 35), "Итого (ч.)");
+    EXPECT_EQ(sheet.text(2, 36), "Итого (р.)");
+    EXPECT_EQ(sheet.text(2, 37), "Час (р.)");
+    EXPECT_EQ(sheet.text(3, 1), "Кирпич");
+    EXPECT_EQ(sheet.text(4, 2), "Петрова А.С.");
+    EXPECT_EQ(sheet.text(4, 3), "дн.");
+    EXPECT_EQ(sheet.text(4, 5), "6");   // day 2
+    EXPECT_EQ(sheet.text(4, 35), "6");
+    EXPECT_EQ(sheet.text(4, 36), "600");
+    EXPECT_EQ(sheet.text(6, 2), "ИТОГО:");
+    EXPECT_EQ(sheet.text(6, 36), "700");   // the group's money over all its workers
+    EXPECT_EQ(sheet.text(7, 1), "Уборка");
+    EXPECT_EQ(sheet.text(8, 2), "Иванов И.И.");
+    EXPECT_EQ(sheet.text(11, 2), "ИТОГО:");
+    EXPECT_EQ(sheet.text(11, 36), "300");
+    EXPECT_EQ(sheet.text(12, 1), "ИТОГО:");
+    EXPECT_EQ(sheet.text(12, 36), "1000");
+}
+
+TEST_F(GroupedTimesheetTest, UtilityGroupLinesFollowTheirKindAndAnEmptyMonthExportsZeroTotals)
+{
+    const QDate d(2026, 12, 1);
+    inWindow(
+        kDecember, "Form31", &TForm1::N22,
+        [&] {
+            entry(plant->ivanov, 7777, plant->group, d, 2, 100);
+            entry(plant->ivanov, 7782, plant->group, d, 1, 50);
+        },
+        [&] {
+            EXPECT_EQ(Form31->caption(), "Табель по ном. гр. хоз. работы (31)");
+            ASSERT_EQ(Form31->H_Tabel_Eh->recordCount(), 2);
+            QStringList lines;
+            for (int r = 0; r < 2; ++r)
+                lines << Form31->H_Tabel_Eh->fieldAt(r, "i_type").asString() + ":" +
+                        Form31->H_Tabel_Eh->fieldAt(r, "i_time").asString() + "/" +
+                        Form31->H_Tabel_Eh->fieldAt(r, "f_price").asString();
+            lines.sort();
+            EXPECT_EQ(lines, (QStringList{"7777:2/200", "7782:1/50"}));
+            EXPECT_DOUBLE_EQ(Form31->DBGridEh1->footerSum(0, "f_price"), 250);
+            EXPECT_EQ(Form31->cur->paramByName("d_date7").value().toDateTime().date(), QDate(2027, 1, 1));
+
+            Form31->ComboBox1->setCurrentIndex(0);   // January: nothing
+            Form31->ComboBox1Change();
+            EXPECT_EQ(Form31->DBGridEh1->groupCount(), 0);
+            Form31->Button2->click();
+        });
+    const xlsxfile::Sheet sheet = exported();
+    EXPECT_EQ(sheet.text(1, 1), "Январь 2026");
+    EXPECT_EQ(sheet.text(2, 1), "ХОЗ. РАБОТЫ");
+    EXPECT_EQ(sheet.text(3, 1), "");
+    EXPECT_EQ(sheet.text(4, 2), "ИТОГО:");
+    EXPECT_EQ(sheet.text(4, 36), "0");
+    EXPECT_EQ(sheet.text(5, 1), "ИТОГО:");
+    EXPECT_EQ(sheet.text(5, 36), "0");
+}
+
+TEST_F(GroupedTimesheetTest, PayrollCountsBothJournalsAndItsSubtotalsMatchTheGrid)
+{
+    inWindow(
+        kDecember, "Form30", &TForm1::N23,
+        [&] {
+            // 125.00 from each journal on the same day in the same group: both are paid.
+            plant->addPosition(plant->ivanov, QDate(2026, 12, 3), 1, 8);   // 10 × 12.5
+            entry(plant->ivanov, 7777, plant->group, QDate(2026, 12, 3), 1, 125);
+            entry(plant->petrova, 7778, plant->group, QDate(2026, 12, 31), 2, 30);
+            entry(plant->petrova, 7778, plant->group, QDate(2027, 1, 1), 2, 30);   // next month
+            db->exec(QString("update cmn_classifier.item set s_caption='  Уборка  ' where id=%1").arg(cleaning));
+            const int sidorov =
+                db->scalar("insert into accounts_dep.person(fio) values ('  Сидоров С.С. ') returning id").toInt();
+            entry(sidorov, 7782, cleaning, QDate(2026, 12, 4), 3, 10);
+        },
+        [&] {
+            EXPECT_EQ(Form30->caption(), "Общий табель ЗП (30)");
+            EXPECT_EQ(Form30->H_Tabel->paramByName("data1").value().toDateTime().date(), QDate(2026, 12, 1));
+            EXPECT_EQ(Form30->H_Tabel->paramByName("data2").value().toDateTime().date(), QDate(2027, 1, 1));
+            pf::GroupingGrid* grid = Form30->DBGridEh1;
+            ASSERT_EQ(grid->groupCount(), 2);
+            EXPECT_DOUBLE_EQ(grid->footerSum(1, "sum_all"), 250 + 60);   // Кирпич, after "  Уборка  "
+            EXPECT_DOUBLE_EQ(grid->footerSum(1, "sum_all_12"), 208.33 + 50);
+            EXPECT_DOUBLE_EQ(grid->footerSum(0, "sum_all"), 30);
+            Form30->Button2->click();
+            EXPECT_EQ(Form30->Button2->text(), "Excel (6 из ...)");   // rows written from row 3, group rows too
+        });
+    const xlsxfile::Sheet sheet = exported();
+    EXPECT_EQ(sheet.text(1, 1), "Декабрь 2026");
+    EXPECT_EQ(sheet.text(2, 1), "Общая ЗП");
+    EXPECT_EQ(sheet.text(2, 4), "Сумма без РК (р.)");
+    EXPECT_EQ(sheet.text(3, 1), "Уборка");
+    EXPECT_EQ(sheet.text(4, 2), "Сидоров С.С.");
+    EXPECT_EQ(sheet.text(4, 3), "30");
+    EXPECT_EQ(sheet.text(5, 2), "ИТОГО:");
+    EXPECT_EQ(sheet.text(5, 3), "30");
+    EXPECT_EQ(sheet.text(5, 4), "25");
+    EXPECT_EQ(sheet.text(6, 1), "Кирпич");
+    EXPECT_EQ(sheet.text(7, 2), "Иванов И.И.");
+    EXPECT_EQ(sheet.text(7, 3), "250");
+    EXPECT_EQ(sheet.text(8, 2), "Петрова А.С.");
+    EXPECT_EQ(sheet.text(8, 3), "60");
+    EXPECT_EQ(sheet.text(9, 2), "ИТОГО:");
+    EXPECT_EQ(sheet.text(9, 3), "310");
+    EXPECT_EQ(sheet.text(9, 4), "258.33");
+    EXPECT_EQ(sheet.text(10, 1), "ИТОГО:");
+    EXPECT_EQ(sheet.text(10, 3), "340");
+    EXPECT_EQ(sheet.text(10, 4), "283.33");
+}
+
+TEST_F(GroupedTimesheetTest, PayrollOfAMonthWithoutAmounts)
+{
+    inWindow(
+        kDecember, "Form30", &TForm1::N23, [] {},
+        [&] {
+            EXPECT_EQ(Form30->DBGridEh1->groupCount(), 0);
+            Form30->Button2->click();
+        });
+    const xlsxfile::Sheet sheet = exported();
+    EXPECT_EQ(sheet.text(2, 2), "Фамилия И.О.");
+    EXPECT_EQ(sheet.text(3, 1), "");
+    EXPECT_EQ(sheet.text(4, 2), "ИТОГО:");
+    EXPECT_EQ(sheet.text(4, 3), "0");
+    EXPECT_EQ(sheet.text(5, 1), "ИТОГО:");
+    EXPECT_EQ(sheet.text(5, 4), "0");
+}
+
+}   // namespace
