@@ -182,6 +182,8 @@ CREATE TABLE accounts_dep.smena (
 );
 CREATE INDEX smena_data_smena_idx ON accounts_dep.smena (data, smena);
 CREATE INDEX smena_w_id_data_idx  ON accounts_dep.smena (w_id, data);
+-- The timesheets compare w_id with the contractor's numeric id: w_id::numeric.
+CREATE INDEX smena_w_id_numeric_data_idx ON accounts_dep.smena ((w_id::numeric), data);
 CREATE INDEX smena_i_id_idx       ON accounts_dep.smena (i_id);
 
 -- Monthly timesheet. Shift rows carry i_type = i_night = id_nom = 0, utility-work
