@@ -1,6 +1,7 @@
 // The month timesheet on the large plant database: the two rebuilds
-// ("Перестроить") beside the statement-per-cell procedure they replace, and
-// the month timesheet queries beside the server's time for them.
+// ("Перестроить") beside the statement-per-cell procedure they replace, the
+// queries of every timesheet window beside the server's time for them, and
+// each window's spreadsheet export of the whole month.
 //
 //   cmake --build build -j2 --target timesheet_bench
 //   build/bench/timesheet_bench [--database NAME] [--server HOST] [--runs N]
@@ -28,6 +29,8 @@
 #include "platform/xlsx/opener.h"
 #include "reports/spreadsheet_export.h"
 #include "timesheets/month_rebuild.h"
+#include "timesheets/nomenclature_timesheet_window.h"
+#include "timesheets/payroll_timesheet_window.h"
 #include "timesheets/piecework_timesheet_window.h"
 #include "timesheets/shift_timesheet_window.h"
 #include "timesheets/timesheet_month.h"
@@ -317,6 +320,25 @@ int run(const QStringList& args)
         benchQuery(db, QString::fromLatin1(name), *q, runs);
     }
 
+    // The timesheets by nomenclature group and the payroll timesheet.
+    TForm31 byGroup;
+    TForm30 payroll;
+    for (auto [name, q] : {std::pair{"Form31.H_Tabel_7777", byGroup.H_Tabel_7777},
+                           std::pair{"Form31.H_Tabel_7778", byGroup.H_Tabel_7778}}) {
+        for (pf::Param& p : q->params()) {
+            if (p.name().startsWith(QLatin1String("d_date")))
+                p.setDate(p.name().mid(6).toInt() % 2 == 0 ? start : next);
+            else if (p.name() == QLatin1String("i_month"))
+                p.setInteger(M);
+            else if (p.name() == QLatin1String("i_year"))
+                p.setInteger(Y);
+        }
+        benchQuery(db, QString::fromLatin1(name), *q, runs);
+    }
+    for (pf::Param& p : payroll.H_Tabel->params())
+        p.setDate(p.name() == QLatin1String("data1") || p.name() == QLatin1String("data3") ? start : next);
+    benchQuery(db, QStringLiteral("Form30.H_Tabel"), *payroll.H_Tabel, runs);
+
     // The exports of the month, into workbooks saved in a scratch folder.
     QTemporaryDir folder;
     spreadsheet::setExportFolder(folder.path());
@@ -343,6 +365,22 @@ int run(const QStringList& args)
             QStringLiteral("Form27 Excel (mode %1)").arg(tag), q->recordCount(), [&] { byWorker.Button2Click(); },
             exports);
     }
+    for (int tag : {7777, 7778}) {
+        byGroup.Tag = tag;
+        byGroup.cur = tag == 7777 ? byGroup.H_Tabel_7777 : byGroup.H_Tabel_7778;
+        byGroup.H_Tabel_Eh->setSource(byGroup.cur);
+        byGroup.ComboBox1->setCurrentIndex(M - 1);
+        timesheet::loadYears(byGroup.cb_year, *byGroup.q_year, Y);
+        byGroup.ComboBox1Change();
+        benchExport(
+            QStringLiteral("Form31 Excel (%1)").arg(tag), byGroup.H_Tabel_Eh->recordCount(),
+            [&] { byGroup.Button2Click(); }, exports);
+    }
+    payroll.ComboBox1->setCurrentIndex(M - 1);
+    timesheet::loadYears(payroll.cb_year, *payroll.q_year, Y);
+    payroll.ComboBox1Change();
+    benchExport(
+        QStringLiteral("Form30 Excel"), payroll.H_Tabel_Mem->recordCount(), [&] { payroll.Button2Click(); }, exports);
     pf::xlsx::setOpener(nullptr);
     spreadsheet::setExportFolder({});
     Form15 = nullptr;
