@@ -110,7 +110,7 @@ TForm31::TForm31(QWidget* parent) : pf::Form(parent)
     DBGridEh1->setFooter(QStringLiteral("fio"), QStringLiteral("ИТОГО:"), {QStringLiteral("f_price")});
     DataSource1 = new pf::DataSource(H_Tabel_Eh, this);
     DBGridEh1->setDataSource(DataSource1);
-    DBGridEh1->setMinimumSize(1180, 460);   // the frame is fixed at what the layout asks
+    DBGridEh1->setMinimumSize(1130, 460);   // the frame is fixed at what the layout asks
     layout->addWidget(DBGridEh1, 1);
 
     auto* bottom = new QHBoxLayout();

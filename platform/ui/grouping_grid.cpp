@@ -198,6 +198,7 @@ GroupingGrid::GroupingGrid(QWidget* parent) : QTableView(parent), model_(new Gro
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(8);   // narrow day columns keep their width
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     QFont titleFont = horizontalHeader()->font();
     titleFont.setBold(true);

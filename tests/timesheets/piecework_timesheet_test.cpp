@@ -120,6 +120,13 @@ TEST_F(PieceworkTimesheetTest, GeneralAddsUtilityHoursAndMoney)
         EXPECT_EQ(field("i_time"), "10");
         EXPECT_EQ(field("f_price"), "325");
         EXPECT_EQ(field("i_time", 1), "6");   // Petrova: the same hours as in the piecework timesheet
+        // December: every upper bound is 1 January of the next year.
+        Form27->ComboBox1->setCurrentIndex(11);
+        Form27->ComboBox1Change();
+        for (const char* upper : {"d_date1", "d_date3", "d_date5", "d_date7"})
+            EXPECT_EQ(Form27->cur->paramByName(upper).value().toDateTime().date(), QDate(2027, 1, 1)) << upper;
+        EXPECT_EQ(Form27->cur->paramByName("d_date8").value().toDateTime().date(), QDate(2026, 12, 1));
+        EXPECT_EQ(Form27->all_price->paramByName("d_date3").value().toDateTime().date(), QDate(2027, 1, 1));
     });
     EXPECT_NE(Form27->DBGrid->columnOf("average_price"), -1);
 }
