@@ -300,6 +300,19 @@ int run(const QStringList& args)
     report.H_Tabel->paramByName(QStringLiteral("yea")).setInteger(Y);
     benchQuery(db, QStringLiteral("Form15.H_Tabel"), *report.H_Tabel, runs);
 
+    // The windows' own period parameters: even-numbered dates the month's
+    // first day, odd-numbered the next month's, and the month and year.
+    const auto setMonth = [&](pf::Query& q) {
+        for (pf::Param& p : q.params()) {
+            if (p.name().startsWith(QLatin1String("d_date")))
+                p.setDate(p.name().mid(6).toInt() % 2 == 0 ? start : next);
+            else if (p.name() == QLatin1String("i_month"))
+                p.setInteger(M);
+            else if (p.name() == QLatin1String("i_year"))
+                p.setInteger(Y);
+        }
+    };
+
     // The piecework, general, utility-work and average-piece-rate timesheets
     // per worker, and the plant totals of their bottom panel.
     TForm27 byWorker;
@@ -309,14 +322,7 @@ int run(const QStringList& args)
         {"Form27.all_price", byWorker.all_price},     {"Form27.price", byWorker.price},
         {"Form27.price7", byWorker.price7},           {"Form27.price8", byWorker.price8}};
     for (auto [name, q] : perWorker) {
-        for (pf::Param& p : q->params()) {
-            if (p.name().startsWith(QLatin1String("d_date")))
-                p.setDate(p.name().mid(6).toInt() % 2 == 0 ? start : next);
-            else if (p.name() == QLatin1String("i_month"))
-                p.setInteger(M);
-            else if (p.name() == QLatin1String("i_year"))
-                p.setInteger(Y);
-        }
+        setMonth(*q);
         benchQuery(db, QString::fromLatin1(name), *q, runs);
     }
 
@@ -325,14 +331,7 @@ int run(const QStringList& args)
     TForm30 payroll;
     for (auto [name, q] : {std::pair{"Form31.H_Tabel_7777", byGroup.H_Tabel_7777},
                            std::pair{"Form31.H_Tabel_7778", byGroup.H_Tabel_7778}}) {
-        for (pf::Param& p : q->params()) {
-            if (p.name().startsWith(QLatin1String("d_date")))
-                p.setDate(p.name().mid(6).toInt() % 2 == 0 ? start : next);
-            else if (p.name() == QLatin1String("i_month"))
-                p.setInteger(M);
-            else if (p.name() == QLatin1String("i_year"))
-                p.setInteger(Y);
-        }
+        setMonth(*q);
         benchQuery(db, QString::fromLatin1(name), *q, runs);
     }
     for (pf::Param& p : payroll.H_Tabel->params())

@@ -8,7 +8,6 @@
 #include "platform/ui/handler.h"
 #include "platform/ui/widgets.h"
 
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -116,13 +115,8 @@ TForm31::TForm31(QWidget* parent) : pf::Form(parent)
     auto* bottom = new QHBoxLayout();
     Button2 = pf::ui::button(this, "Button2", QStringLiteral("Excel"));
     Button5 = pf::ui::button(this, "Button5", QStringLiteral("Обновить"));
-    cb_year = new QComboBox(this);
-    cb_year->setObjectName(QStringLiteral("cb_year"));
-    cb_year->setAccessibleName(QStringLiteral("Год"));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems(monthNames());
-    ComboBox1->setAccessibleName(QStringLiteral("Месяц"));
+    cb_year = yearBox(this, "cb_year");
+    ComboBox1 = monthBox(this, "ComboBox1");
     Button1 = pf::ui::button(this, "Button1", QStringLiteral("Выход"));
     bottom->addWidget(ComboBox1);
     bottom->addWidget(cb_year);
@@ -213,53 +207,38 @@ void TForm31::Button2Click()
     pf::DataSet* rows = H_Tabel_Eh;
     if (!rows->active())
         return;
-    if (OpenWorkbook(QString()) == -1)
-        return;
-    SetVisible(false);
-    const QString tail = QStringLiteral(" из ...)");
-    Button2->setText(QStringLiteral("Excel (0") + tail);
-    WriteCell(1, 1, 1, monthTitle(month(), year()), true, true, true);
-    WriteCell(1, 1, 2, Tag == 7777 ? QStringLiteral("ХОЗ. РАБОТЫ") : QStringLiteral("СР. СДЕЛЬНАЯ"), true, true, true);
-    WriteCell(1, kNameCell, 2, QStringLiteral("Фамилия И.О."), true, true, true);
-    for (int d = 1; d <= 31; ++d)
-        WriteCell(1, d + 3, 2, QString::number(d), false, true, true);
-    WriteCell(1, kHoursCell, 2, QStringLiteral("Итого (ч.)"), true, true, true);
-    WriteCell(1, kMoneyCell, 2, QStringLiteral("Итого (р.)"), true, true, true);
-    WriteCell(1, kRateCell, 2, QStringLiteral("Час (р.)"), true, true, true);
-
-    // Rows are read in place: the grid's current row does not move.
-    const auto text = [rows](int r, const char* field) { return rows->fieldAt(r, QLatin1String(field)).asString(); };
     double groupMoney = 0, all = 0;
-    int R = 3;
-    const auto subtotal = [&](double money) {
-        WriteCell(1, kNameCell, R, QStringLiteral("ИТОГО:"), true, true, true);
-        WriteCell(1, kMoneyCell, R, QString::number(money, 'g', 15), false, true, true);
-        all += money;
+    GroupedRows write;
+    write.header = [&] {
+        WriteCell(1, 1, 2, Tag == 7777 ? QStringLiteral("ХОЗ. РАБОТЫ") : QStringLiteral("СР. СДЕЛЬНАЯ"), true, true,
+                  true);
+        WriteCell(1, kNameCell, 2, QStringLiteral("Фамилия И.О."), true, true, true);
+        for (int d = 1; d <= 31; ++d)
+            WriteCell(1, d + 3, 2, QString::number(d), false, true, true);
+        WriteCell(1, kHoursCell, 2, QStringLiteral("Итого (ч.)"), true, true, true);
+        WriteCell(1, kMoneyCell, 2, QStringLiteral("Итого (р.)"), true, true, true);
+        WriteCell(1, kRateCell, 2, QStringLiteral("Час (р.)"), true, true, true);
     };
-    const int count = rows->recordCount();
-    QString group = count > 0 ? text(0, "id_nom") : QString();
-    WriteCell(1, 1, R++, count > 0 ? text(0, "s_nom").trimmed() : QString(), true, true, true);
-    for (int r = 0; r < count; ++r) {
-        if (text(r, "id_nom") != group) {
-            subtotal(groupMoney);
-            ++R;
-            WriteCell(1, 1, R++, text(r, "s_nom").trimmed(), true, true, true);
-            group = text(r, "id_nom");
-        }
-        WriteCell(1, kNameCell, R, text(r, "fio").trimmed(), true, true, false);
-        WriteCell(1, kNightCell, R, text(r, "s_night"), true, true, false);
+    write.line = [&](int r, int R) {
+        const auto text = [&](const char* field) { return rows->fieldAt(r, QLatin1String(field)).asString(); };
+        WriteCell(1, kNameCell, R, text("fio").trimmed(), true, true, false);
+        WriteCell(1, kNightCell, R, text("s_night"), true, true, false);
         for (int d = 1; d <= 31; ++d)
             WriteCell(1, d + 3, R, rows->fieldAt(r, QStringLiteral("d%1").arg(d)).asString(), false, true, false);
-        WriteCell(1, kHoursCell, R, text(r, "i_time"), false, true, false);
-        WriteCell(1, kMoneyCell, R, text(r, "f_price"), false, true, false);
-        WriteCell(1, kRateCell, R, text(r, "average_price"), false, true, false);
-        groupMoney = rows->fieldAt(r, QStringLiteral("f_price_nom")).asFloat();
-        ++R;
-        Button2->setText(QStringLiteral("Excel (") + QString::number(R - 3) + tail);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    subtotal(groupMoney);
-    WriteCell(1, 1, R + 1, QStringLiteral("ИТОГО:"), true, true, true);
-    WriteCell(1, kMoneyCell, R + 1, QString::number(all, 'g', 15), false, true, true);
-    SetVisible(true);
+        WriteCell(1, kHoursCell, R, text("i_time"), false, true, false);
+        WriteCell(1, kMoneyCell, R, text("f_price"), false, true, false);
+        WriteCell(1, kRateCell, R, text("average_price"), false, true, false);
+        groupMoney = rows->fieldAt(r, QStringLiteral("f_price_nom")).asFloat();   // the group's, on every line
+    };
+    // The group's money of the month over all its workers.
+    write.subtotal = [&](int R) {
+        WriteCell(1, kNameCell, R, QStringLiteral("ИТОГО:"), true, true, true);
+        WriteCell(1, kMoneyCell, R, QString::number(groupMoney, 'g', 15), false, true, true);
+        all += groupMoney;
+    };
+    write.grandTotal = [&](int R) {
+        WriteCell(1, 1, R, QStringLiteral("ИТОГО:"), true, true, true);
+        WriteCell(1, kMoneyCell, R, QString::number(all, 'g', 15), false, true, true);
+    };
+    exportGroups(Button2, monthTitle(month(), year()), *rows, QStringLiteral("id_nom"), QStringLiteral("s_nom"), write);
 }

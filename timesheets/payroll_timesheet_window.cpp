@@ -8,7 +8,6 @@
 #include "platform/ui/handler.h"
 #include "platform/ui/widgets.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -83,13 +82,8 @@ TForm30::TForm30(QWidget* parent) : pf::Form(parent)
     layout->addWidget(DBGridEh1, 1);
 
     auto* bottom = new QHBoxLayout();
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems(monthNames());
-    ComboBox1->setAccessibleName(QStringLiteral("Месяц"));
-    cb_year = new QComboBox(this);
-    cb_year->setObjectName(QStringLiteral("cb_year"));
-    cb_year->setAccessibleName(QStringLiteral("Год"));
+    ComboBox1 = monthBox(this, "ComboBox1");
+    cb_year = yearBox(this, "cb_year");
     Button2 = pf::ui::button(this, "Button2", QStringLiteral("Excel"));
     Button1 = pf::ui::button(this, "Button1", QStringLiteral("Выход"));
     bottom->addWidget(ComboBox1);
@@ -140,23 +134,23 @@ void TForm30::Button2Click()
     pf::DataSet* rows = H_Tabel_Mem;
     if (!rows->active())
         return;
-    if (OpenWorkbook(QString()) == -1)
-        return;
-    SetVisible(false);
-    const QString tail = QStringLiteral(" из ...)");
-    Button2->setText(QStringLiteral("Excel (0") + tail);
-    WriteCell(1, 1, 1, monthTitle(month(), year()), true, true, true);
-    const QString header[] = {QStringLiteral("Общая ЗП"), QStringLiteral("Фамилия И.О."), QStringLiteral("Сумма (р.)"),
-                              QStringLiteral("Сумма без РК (р.)")};
-    for (int c = 1; c <= 4; ++c)
-        WriteCell(1, c, 2, header[c - 1], true, true, true);
-
-    // Rows are read in place: the grid's current row does not move.
-    const auto text = [rows](int r, const char* field) { return rows->fieldAt(r, QLatin1String(field)).asString(); };
     const auto number = [](double v) { return QString::number(v, 'g', 15); };
     double sum = 0, net = 0, sumAll = 0, netAll = 0;
-    int R = 3;
-    const auto subtotal = [&] {
+    GroupedRows write;
+    write.header = [&] {
+        const QString header[] = {QStringLiteral("Общая ЗП"), QStringLiteral("Фамилия И.О."),
+                                  QStringLiteral("Сумма (р.)"), QStringLiteral("Сумма без РК (р.)")};
+        for (int c = 1; c <= 4; ++c)
+            WriteCell(1, c, 2, header[c - 1], true, true, true);
+    };
+    write.line = [&](int r, int R) {
+        WriteCell(1, 2, R, rows->fieldAt(r, QStringLiteral("fio")).asString().trimmed(), true, true, false);
+        WriteCell(1, 3, R, rows->fieldAt(r, QStringLiteral("sum_all")).asString(), false, true, false);
+        WriteCell(1, 4, R, rows->fieldAt(r, QStringLiteral("sum_all_12")).asString(), false, true, false);
+        sum += rows->fieldAt(r, QStringLiteral("sum_all")).asFloat();
+        net += rows->fieldAt(r, QStringLiteral("sum_all_12")).asFloat();
+    };
+    write.subtotal = [&](int R) {
         WriteCell(1, 2, R, QStringLiteral("ИТОГО:"), true, true, true);
         WriteCell(1, 3, R, number(sum), false, true, true);
         WriteCell(1, 4, R, number(net), false, true, true);
@@ -164,28 +158,10 @@ void TForm30::Button2Click()
         netAll += net;
         sum = net = 0;
     };
-    const int count = rows->recordCount();
-    QString group = count > 0 ? text(0, "id_nom") : QString();
-    WriteCell(1, 1, R++, count > 0 ? text(0, "s_nom").trimmed() : QString(), true, true, true);
-    for (int r = 0; r < count; ++r) {
-        if (text(r, "id_nom") != group) {
-            subtotal();
-            ++R;
-            WriteCell(1, 1, R++, text(r, "s_nom").trimmed(), true, true, true);
-            group = text(r, "id_nom");
-        }
-        WriteCell(1, 2, R, text(r, "fio").trimmed(), true, true, false);
-        WriteCell(1, 3, R, text(r, "sum_all"), false, true, false);
-        WriteCell(1, 4, R, text(r, "sum_all_12"), false, true, false);
-        sum += rows->fieldAt(r, QStringLiteral("sum_all")).asFloat();
-        net += rows->fieldAt(r, QStringLiteral("sum_all_12")).asFloat();
-        ++R;
-        Button2->setText(QStringLiteral("Excel (") + QString::number(R - 3) + tail);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    subtotal();
-    WriteCell(1, 1, R + 1, QStringLiteral("ИТОГО:"), true, true, true);
-    WriteCell(1, 3, R + 1, number(sumAll), false, true, true);
-    WriteCell(1, 4, R + 1, number(netAll), false, true, true);
-    SetVisible(true);
+    write.grandTotal = [&](int R) {
+        WriteCell(1, 1, R, QStringLiteral("ИТОГО:"), true, true, true);
+        WriteCell(1, 3, R, number(sumAll), false, true, true);
+        WriteCell(1, 4, R, number(netAll), false, true, true);
+    };
+    exportGroups(Button2, monthTitle(month(), year()), *rows, QStringLiteral("id_nom"), QStringLiteral("s_nom"), write);
 }

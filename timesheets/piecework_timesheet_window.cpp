@@ -176,13 +176,8 @@ TForm27::TForm27(QWidget* parent) : pf::Form(parent)
     layout->addWidget(DBGrid, 1);
 
     auto* bottom = new QHBoxLayout();
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems(monthNames());
-    ComboBox1->setAccessibleName(QStringLiteral("Месяц"));
-    cb_year = new QComboBox(this);
-    cb_year->setObjectName(QStringLiteral("cb_year"));
-    cb_year->setAccessibleName(QStringLiteral("Год"));
+    ComboBox1 = monthBox(this, "ComboBox1");
+    cb_year = yearBox(this, "cb_year");
     bottom->addWidget(ComboBox1);
     bottom->addWidget(cb_year);
     const auto total = [this, bottom](const char* name, const QString& caption) {

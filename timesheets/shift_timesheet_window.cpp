@@ -51,14 +51,9 @@ TForm19::TForm19(QWidget* parent) : pf::Form(parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems(monthNames());
-    ComboBox1->setAccessibleName(QStringLiteral("Месяц"));
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox1 = monthBox(this, "ComboBox1");
+    ComboBox2 = yearBox(this, "ComboBox2");
     ComboBox2->addItems(years(2007, pf::Application::today().year() + 1));
-    ComboBox2->setAccessibleName(QStringLiteral("Год"));
     Button5 = pf::ui::button(this, "Button5", QStringLiteral("Обновить"));
     Button6 = pf::ui::button(this, "Button6", QStringLiteral("Печать"));
     Button4 = pf::ui::button(this, "Button4", QStringLiteral("Выход"));

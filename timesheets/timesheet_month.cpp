@@ -1,9 +1,12 @@
 #include "timesheet_month.h"
 
 #include "platform/db/query.h"
+#include "reports/spreadsheet_export.h"
 #include "platform/ui/application.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
 
 namespace timesheet {
 
@@ -21,6 +24,22 @@ QString monthTitle(int month, int year)
     return monthNames().value(month - 1) + QLatin1Char(' ') + QString::number(year);
 }
 
+QComboBox* monthBox(QWidget* parent, const char* name)
+{
+    auto* box = yearBox(parent, name);
+    box->addItems(monthNames());
+    box->setAccessibleName(QStringLiteral("Месяц"));
+    return box;
+}
+
+QComboBox* yearBox(QWidget* parent, const char* name)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(QStringLiteral("Год"));
+    return box;
+}
+
 void loadYears(QComboBox* box, pf::Query& years, int selected)
 {
     years.close();
@@ -34,6 +53,37 @@ void loadYears(QComboBox* box, pf::Query& years, int selected)
     for (int y : list)
         box->addItem(QString::number(y));
     box->setCurrentIndex(box->findText(QString::number(selected)));
+}
+
+void exportGroups(QPushButton* button, const QString& title, pf::DataSet& rows, const QString& keyField,
+                  const QString& headingField, const GroupedRows& write)
+{
+    if (OpenWorkbook(QString()) == -1)
+        return;
+    SetVisible(false);
+    const QString tail = QStringLiteral(" из ...)");
+    button->setText(QStringLiteral("Excel (0") + tail);
+    WriteCell(1, 1, 1, title, true, true, true);
+    write.header();
+
+    const auto text = [&rows](int r, const QString& field) { return rows.fieldAt(r, field).asString(); };
+    const int count = rows.recordCount();
+    int R = 3;
+    QString group = count > 0 ? text(0, keyField) : QString();
+    WriteCell(1, 1, R++, count > 0 ? text(0, headingField).trimmed() : QString(), true, true, true);
+    for (int r = 0; r < count; ++r) {
+        if (text(r, keyField) != group) {
+            write.subtotal(R++);
+            WriteCell(1, 1, R++, text(r, headingField).trimmed(), true, true, true);
+            group = text(r, keyField);
+        }
+        write.line(r, R++);
+        button->setText(QStringLiteral("Excel (") + QString::number(R - 3) + tail);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    write.subtotal(R);
+    write.grandTotal(R + 1);
+    SetVisible(true);
 }
 
 }   // namespace timesheet

@@ -4,10 +4,15 @@
 #include <QDate>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
+class QPushButton;
+class QWidget;
 namespace pf {
+class DataSet;
 class Query;
-}
+}   // namespace pf
 
 // What the month timesheets share: the month names of their selectors, the
 // period a month spans and the colours of their day columns.
@@ -37,10 +42,30 @@ inline bool isWeekend(int day, int month, int year)
 // The title of a month: "Март 2026".
 QString monthTitle(int month, int year);
 
+// The month selector ("Январь" … "Декабрь") and an empty year selector of a window.
+QComboBox* monthBox(QWidget* parent, const char* name);
+QComboBox* yearBox(QWidget* parent, const char* name);
+
 // Fills a year selector with the years of `years` (a query whose field
 // `year` lists the years with timesheet rows) and today's year, so that a new
 // year's first month can be chosen, and selects `selected` (added if missing).
 void loadYears(QComboBox* box, pf::Query& years, int selected);
+
+// The grouped exports: a new workbook, the progress caption "Excel (n из ...)"
+// on the button, the title in row 1 and the header the caller writes in row
+// 2; from row 3 each group's heading (its trimmed text, bold, in column 1),
+// its lines and a subtotal row, then the grand-total row one below the last
+// subtotal. A data set without rows gives one empty heading and a subtotal.
+// The rows are read in place, so the grid's current row does not move.
+// Nothing is written when no workbook can be started.
+struct GroupedRows {
+    std::function<void()> header;
+    std::function<void(int record, int row)> line;
+    std::function<void(int row)> subtotal;   // of the group just written
+    std::function<void(int row)> grandTotal;
+};
+void exportGroups(QPushButton* button, const QString& title, pf::DataSet& rows, const QString& keyField,
+                  const QString& headingField, const GroupedRows& write);
 
 // The colours of the day columns and totals.
 inline const QColor kWeekend = QColor(255, 0, 0);
