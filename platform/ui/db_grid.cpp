@@ -249,23 +249,29 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     }
 }
 
+void setUpReadOnlyGrid(QTableView& view)
+{
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setAlternatingRowColors(false);
+    view.verticalHeader()->setVisible(false);
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 6);
+    QHeaderView* titles = view.horizontalHeader();
+    titles->setHighlightSections(false);
+    titles->setMinimumSectionSize(8);   // narrow day columns keep their width
+    titles->setDefaultAlignment(Qt::AlignCenter);
+    QFont titleFont = titles->font();
+    titleFont.setBold(true);
+    titles->setFont(titleFont);
+}
+
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this)), delegate_(new GridDelegate(this))
 {
     model_->setBaseFont(font());
     setModel(model_);
     setItemDelegate(delegate_);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setAlternatingRowColors(false);
-    verticalHeader()->setVisible(false);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setMinimumSectionSize(8);   // narrow day columns keep their width
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    QFont titleFont = horizontalHeader()->font();
-    titleFont.setBold(true);
-    horizontalHeader()->setFont(titleFont);
+    setUpReadOnlyGrid(*this);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (syncing_ || !current.isValid())
             return;

@@ -111,6 +111,10 @@ private:
     bool editable_ = false;
 };
 
+// What every read-only grid of the client looks like: whole-row single
+// selection, no row indicator, bold centred titles, narrow columns allowed.
+void setUpReadOnlyGrid(QTableView& view);
+
 // Paints a selected row in a light tint of the highlight colour and keeps each
 // cell's own text and background colours there, so coloured marks stay
 // readable on the selected row. Without kept styles a selected row is drawn

@@ -191,18 +191,7 @@ GroupingGrid::GroupingGrid(QWidget* parent) : QTableView(parent), model_(new Gro
     model_->setBaseFont(font());
     setModel(model_);
     setItemDelegate(new GridDelegate(this));
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setAlternatingRowColors(false);
-    verticalHeader()->setVisible(false);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setMinimumSectionSize(8);   // narrow day columns keep their width
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    QFont titleFont = horizontalHeader()->font();
-    titleFont.setBold(true);
-    horizontalHeader()->setFont(titleFont);
+    setUpReadOnlyGrid(*this);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (syncing_ || !current.isValid())
             return;
