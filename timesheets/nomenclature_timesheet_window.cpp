@@ -96,8 +96,7 @@ TForm31::TForm31(QWidget* parent) : pf::Form(parent)
     H_Tabel_7778 = DataModule6->newQuery(this, "H_Tabel_7778", groupSql(false));
     H_Tabel_Eh = new pf::MemTable(this);
     H_Tabel_Eh->setObjectName(QStringLiteral("H_Tabel_Eh"));
-    q_year = DataModule6->newQuery(
-        this, "q_year", QStringLiteral("select distinct ht.year from accounts_dep.h_tabel ht order by year"));
+    q_year = newYearQuery(this);
 
     auto* layout = new QVBoxLayout(this);
     DBGridEh1 = new pf::GroupingGrid(this);
@@ -165,30 +164,13 @@ void TForm31::ComboBox1Change()
     H_Tabel_Eh->close();
     cur->close();
     const int M = month(), Y = year();
-    cur->paramByName(QStringLiteral("i_month")).setValue(M);
-    cur->paramByName(QStringLiteral("i_year")).setValue(Y);
-    // Even-numbered dates are the lower bounds, odd-numbered the upper ones.
-    for (pf::Param& p : cur->params()) {
-        if (p.name().startsWith(QLatin1String("d_date")))
-            p.setDate(p.name().mid(6).toInt() % 2 == 0 ? firstDay(M, Y) : nextFirstDay(M, Y));
-    }
+    setPeriod(*cur, M, Y);
     cur->open();
     H_Tabel_Eh->open();
 
-    // Weekend days red, title too; days past the month's end keep their
-    // place with invisible values and a silver title.
-    const int days = daysIn(M, Y);
-    const QColor text = palette().color(QPalette::Text);
+    // Days past the month's end keep their place.
     QVector<pf::GridColumn> columns = DBGridEh1->columns();
-    for (int d = 1; d <= 31; ++d) {
-        pf::GridColumn& c = columns[kDayColumn + d - 1];
-        if (d <= days) {
-            c.color = c.titleColor = isWeekend(d, M, Y) ? kWeekend : text;
-        } else {
-            c.color = palette().color(QPalette::Base);
-            c.titleColor = kSilver;
-        }
-    }
+    markDays(columns, kDayColumn, M, Y, palette());
     DBGridEh1->setColumns(columns);
 }
 

@@ -57,8 +57,7 @@ TForm30::TForm30(QWidget* parent) : pf::Form(parent)
     H_Tabel_Mem = new pf::MemTable(this);
     H_Tabel_Mem->setObjectName(QStringLiteral("H_Tabel_Mem"));
     H_Tabel_Mem->setSource(H_Tabel);
-    q_year = DataModule6->newQuery(
-        this, "q_year", QStringLiteral("select distinct ht.year from accounts_dep.h_tabel ht order by year"));
+    q_year = newYearQuery(this);
 
     auto* layout = new QVBoxLayout(this);
     DBGridEh1 = new pf::GroupingGrid(this);

@@ -51,11 +51,6 @@ QString lines(const QStringList& text)
     return text.join(QLatin1Char('\n'));
 }
 
-void setDate(pf::Query* q, const char* name, const QDate& date)
-{
-    q->paramByName(QLatin1String(name)).setDate(date);
-}
-
 // A total as the bottom panel shows it, in roubles and kopecks; empty when
 // the month has none.
 QString totalText(pf::Query* q)
@@ -139,8 +134,7 @@ TForm27::TForm27(QWidget* parent) : pf::Form(parent)
     H_Tabel7777 = DataModule6->newQuery(this, "H_Tabel7777", byWorkerSql(true));
     H_Tabel7778 = DataModule6->newQuery(this, "H_Tabel7778", byWorkerSql(false));
 
-    q_year = DataModule6->newQuery(
-        this, "q_year", QStringLiteral("select distinct ht.year from accounts_dep.h_tabel ht order by year"));
+    q_year = newYearQuery(this);
 
     // A month with shift work only, or utility work only, still has a total.
     all_price = DataModule6->newQuery(
@@ -272,42 +266,20 @@ void TForm27::ComboBox1Change()
     if (!cur)
         return;
     const int M = month(), Y = year();
-    const QDate first = firstDay(M, Y), next = nextFirstDay(M, Y);
     cur->close();
-    cur->paramByName(QStringLiteral("i_month")).setValue(M);
-    cur->paramByName(QStringLiteral("i_year")).setValue(Y);
-    // Even-numbered dates are the lower bounds, odd-numbered the upper ones.
-    for (pf::Param& p : cur->params()) {
-        if (p.name().startsWith(QLatin1String("d_date")))
-            p.setDate(p.name().mid(6).toInt() % 2 == 0 ? first : next);
-    }
+    setPeriod(*cur, M, Y);
     cur->open();
-
     for (pf::Query* q : {all_price, price, price7, price8}) {
         q->close();
-        setDate(q, "d_date2", first);
-        setDate(q, "d_date1", next);
+        setPeriod(*q, M, Y);
     }
-    setDate(all_price, "d_date4", first);
-    setDate(all_price, "d_date3", next);
     openTotals();
 
-    // Weekend days red, title too; days past the month's end hidden, the
-    // name column wider by their width.
-    const int days = daysIn(M, Y);
-    const QColor text = palette().color(QPalette::Text);
+    // Days past the month's end are hidden, the name column wider by their width.
     QVector<pf::GridColumn> columns = DBGrid->columns();
-    for (int d = 1; d <= 31; ++d) {
-        pf::GridColumn& c = columns[kDayColumn + d - 1];
-        if (d <= days) {
-            c.color = c.titleColor = isWeekend(d, M, Y) ? kWeekend : text;
-            c.visible = true;
-        } else {
-            c.color = palette().color(QPalette::Base);
-            c.titleColor = kSilver;
-            c.visible = false;
-        }
-    }
+    const int days = markDays(columns, kDayColumn, M, Y, palette());
+    for (int d = 1; d <= 31; ++d)
+        columns[kDayColumn + d - 1].visible = d <= days;
     columns[0].width = nameWidth_ + 20 * (31 - days);
     DBGrid->setColumns(columns);
 }

@@ -155,20 +155,10 @@ void TForm19::ComboBox1Change()
         q->paramByName(QStringLiteral("date1")).setDate(firstDay(M, Y));
         q->paramByName(QStringLiteral("date2")).setDate(nextFirstDay(M, Y));
     }
-    // Weekend days red, title too; days past the month's end read-only,
-    // their values invisible and their titles silver.
-    const QColor text = palette().color(QPalette::Text), window = palette().color(QPalette::Base);
+    // Days past the month's end are also read-only (see the cell marks).
     for (pf::DbGrid* grid : grids()) {
         QVector<pf::GridColumn> columns = grid->columns();
-        for (int d = 1; d <= 31; ++d) {
-            pf::GridColumn& c = columns[d];
-            if (d <= days_) {
-                c.color = c.titleColor = isWeekend(d, M, Y) ? kWeekend : text;
-            } else {
-                c.color = window;
-                c.titleColor = kSilver;
-            }
-        }
+        markDays(columns, 1, M, Y, palette());
         grid->setColumns(columns);
     }
     openGrids();

@@ -1,10 +1,13 @@
 #include "timesheet_month.h"
 
+#include "data/data_module.h"
 #include "platform/db/query.h"
+#include "platform/ui/db_grid.h"
 #include "reports/spreadsheet_export.h"
 #include "platform/ui/application.h"
 
 #include <QComboBox>
+#include <QPalette>
 #include <QCoreApplication>
 #include <QPushButton>
 
@@ -22,6 +25,39 @@ const QStringList& monthNames()
 QString monthTitle(int month, int year)
 {
     return monthNames().value(month - 1) + QLatin1Char(' ') + QString::number(year);
+}
+
+void setPeriod(pf::Query& query, int month, int year)
+{
+    for (pf::Param& p : query.params()) {
+        if (p.name().startsWith(QLatin1String("d_date")))
+            p.setDate(p.name().mid(6).toInt() % 2 == 0 ? firstDay(month, year) : nextFirstDay(month, year));
+        else if (p.name() == QLatin1String("i_month"))
+            p.setInteger(month);
+        else if (p.name() == QLatin1String("i_year"))
+            p.setInteger(year);
+    }
+}
+
+int markDays(QVector<pf::GridColumn>& columns, int dayOne, int month, int year, const QPalette& palette)
+{
+    const int days = daysIn(month, year);
+    for (int d = 1; d <= 31; ++d) {
+        pf::GridColumn& c = columns[dayOne + d - 1];
+        if (d <= days) {
+            c.color = c.titleColor = isWeekend(d, month, year) ? kWeekend : palette.color(QPalette::Text);
+        } else {
+            c.color = palette.color(QPalette::Base);
+            c.titleColor = kSilver;
+        }
+    }
+    return days;
+}
+
+pf::Query* newYearQuery(QObject* owner)
+{
+    return DataModule6->newQuery(owner, "q_year",
+                                 QStringLiteral("select distinct ht.year from accounts_dep.h_tabel ht order by year"));
 }
 
 QComboBox* monthBox(QWidget* parent, const char* name)

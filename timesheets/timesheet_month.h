@@ -3,13 +3,17 @@
 #include <QColor>
 #include <QDate>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
 class QComboBox;
+class QObject;
+class QPalette;
 class QPushButton;
 class QWidget;
 namespace pf {
+struct GridColumn;
 class DataSet;
 class Query;
 }   // namespace pf
@@ -41,6 +45,19 @@ inline bool isWeekend(int day, int month, int year)
 
 // The title of a month: "Март 2026".
 QString monthTitle(int month, int year);
+
+// A timesheet query's period: i_month and i_year where it has them, every
+// even-numbered d_dateN the month's first day (a lower bound, >=) and every
+// odd-numbered one the next month's first day (an upper bound, <).
+void setPeriod(pf::Query& query, int month, int year);
+
+// Marks the 31 day columns starting at `dayOne`: weekend days red, their
+// titles too; days past the month's end with values in the background colour
+// (invisible) and silver titles. Returns the days of the month.
+int markDays(QVector<pf::GridColumn>& columns, int dayOne, int month, int year, const QPalette& palette);
+
+// The years with timesheet rows ("q_year"), which the year selectors offer.
+pf::Query* newYearQuery(QObject* owner);
 
 // The month selector ("Январь" … "Декабрь") and an empty year selector of a window.
 QComboBox* monthBox(QWidget* parent, const char* name);
