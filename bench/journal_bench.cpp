@@ -11,6 +11,7 @@
 // The libpq column runs the same text with the same parameter types straight
 // through libpq and reads every value: server + wire, no ODBC or Qt.
 
+#include "bench_kit.h"
 #include "app/startup.h"
 #include "build_constants.h"
 #include "data/data_module.h"
@@ -40,10 +41,7 @@
 
 namespace {
 
-double elapsedMs(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using bench::arg;
 
 struct Stats {
     double median = 0;
@@ -72,7 +70,7 @@ std::vector<double> repeat(int warmups, int runs, const std::function<void()>& s
         QElapsedTimer t;
         t.start();
         step();
-        ms.push_back(elapsedMs(t));
+        ms.push_back(bench::ms(t));
     }
     return ms;
 }
@@ -292,12 +290,6 @@ pf::Param textParam(const QString& name, const QString& v)
     return p;
 }
 
-QString arg(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const int i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
-
 int run(const QStringList& args)
 {
     const QString database = arg(args, QStringLiteral("--database"), QStringLiteral("tabel_bench"));
@@ -359,7 +351,7 @@ int run(const QStringList& args)
                 shifts[k]->paramByName(QStringLiteral("ok")).setText(QStringLiteral("ta"));
                 shifts[k]->open();
                 if (keep)
-                    perShift[k].push_back(elapsedMs(t));
+                    perShift[k].push_back(bench::ms(t));
             }
         };
         for (int i = 0; i < 3; ++i)
@@ -369,7 +361,7 @@ int run(const QStringList& args)
             QElapsedTimer t;
             t.start();
             reread(true);
-            total.push_back(elapsedMs(t));
+            total.push_back(bench::ms(t));
         }
         std::vector<Stmt> group;
         int rows = 0;
@@ -508,7 +500,7 @@ int run(const QStringList& args)
         QElapsedTimer t;
         t.start();
         once(older, &result[1]);
-        const double olderMs = elapsedMs(t);
+        const double olderMs = bench::ms(t);
         l.wire = std::nan("");
         l.server = std::nan("");
         l.note = QStringLiteral("with the product join: %1 ms, once; prices %2")

@@ -8,6 +8,7 @@
 // Needs the roles sys and tabel_legacy of scripts/db-up and the template
 // database tabel_template; makes its three databases and drops them after.
 
+#include "bench_kit.h"
 #include "app/startup.h"
 #include "build_constants.h"
 #include "legacy/legacy_import.h"
@@ -25,11 +26,7 @@
 
 namespace {
 
-QString arg(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
-}
+using bench::arg;
 
 int run(const QStringList& args, const QString& ini)
 {

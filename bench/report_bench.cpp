@@ -8,6 +8,7 @@
 // column is the query read through our stack. Target: preparing and drawing
 // within 1 s beyond the query.
 
+#include "bench_kit.h"
 #include "app/startup.h"
 #include "data/data_module.h"
 #include "reports/worker_detail_report.h"
@@ -20,16 +21,8 @@
 
 namespace {
 
-QString arg(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
-}
-
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using bench::arg;
+using bench::ms;
 
 }   // namespace
 

@@ -8,6 +8,7 @@
 // in total, the time per row, and the size of the file. Target: 50 000 rows
 // in well under 2 s in total.
 
+#include "bench_kit.h"
 #include "platform/ui/messages.h"
 #include "platform/xlsx/opener.h"
 #include "reports/spreadsheet_export.h"
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+using bench::median;
 
 // Keeps the saved file's path instead of starting an application.
 class KeepingOpener : public pf::xlsx::Opener {
@@ -110,13 +113,6 @@ Run exportRows(const std::vector<QString>& texts, KeepingOpener& opener)
     run.saveMs = elapsedMs(timer);
     run.bytes = QFileInfo(opener.path).size();
     return run;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 int argument(const QStringList& args, const QString& name, int fallback)

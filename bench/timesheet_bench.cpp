@@ -21,6 +21,7 @@
 // execution as EXPLAIN (ANALYZE, TIMING OFF) reports it with the same
 // parameters (server), which leaves out sending the rows.
 
+#include "bench_kit.h"
 #include "app/startup.h"
 #include "data/data_module.h"
 #include "platform/db/db_error.h"
@@ -49,23 +50,9 @@
 
 namespace {
 
-QString arg(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
-}
-
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::arg;
+using bench::median;
+using bench::ms;
 
 QVariant scalar(pf::Connection& db, const QString& sql)
 {
@@ -300,19 +287,6 @@ int run(const QStringList& args)
     report.H_Tabel->paramByName(QStringLiteral("yea")).setInteger(Y);
     benchQuery(db, QStringLiteral("Form15.H_Tabel"), *report.H_Tabel, runs);
 
-    // The windows' own period parameters: even-numbered dates the month's
-    // first day, odd-numbered the next month's, and the month and year.
-    const auto setMonth = [&](pf::Query& q) {
-        for (pf::Param& p : q.params()) {
-            if (p.name().startsWith(QLatin1String("d_date")))
-                p.setDate(p.name().mid(6).toInt() % 2 == 0 ? start : next);
-            else if (p.name() == QLatin1String("i_month"))
-                p.setInteger(M);
-            else if (p.name() == QLatin1String("i_year"))
-                p.setInteger(Y);
-        }
-    };
-
     // The piecework, general, utility-work and average-piece-rate timesheets
     // per worker, and the plant totals of their bottom panel.
     TForm27 byWorker;
@@ -322,7 +296,7 @@ int run(const QStringList& args)
         {"Form27.all_price", byWorker.all_price},     {"Form27.price", byWorker.price},
         {"Form27.price7", byWorker.price7},           {"Form27.price8", byWorker.price8}};
     for (auto [name, q] : perWorker) {
-        setMonth(*q);
+        timesheet::setPeriod(*q, M, Y);
         benchQuery(db, QString::fromLatin1(name), *q, runs);
     }
 
@@ -331,7 +305,7 @@ int run(const QStringList& args)
     TForm30 payroll;
     for (auto [name, q] : {std::pair{"Form31.H_Tabel_7777", byGroup.H_Tabel_7777},
                            std::pair{"Form31.H_Tabel_7778", byGroup.H_Tabel_7778}}) {
-        setMonth(*q);
+        timesheet::setPeriod(*q, M, Y);
         benchQuery(db, QString::fromLatin1(name), *q, runs);
     }
     for (pf::Param& p : payroll.H_Tabel->params())
