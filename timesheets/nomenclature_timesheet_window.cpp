@@ -8,7 +8,6 @@
 #include "platform/ui/handler.h"
 #include "platform/ui/widgets.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -30,18 +29,8 @@ QVector<pf::GridColumn> groupColumns()
     QVector<pf::GridColumn> columns{group,
                                     {QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), 200},
                                     {QStringLiteral("s_night"), QStringLiteral("!"), 61, Qt::AlignCenter}};
-    for (int d = 1; d <= 31; ++d)
-        columns.append({QStringLiteral("d%1").arg(d), QString::number(d), 20, Qt::AlignCenter});
-    QFont bold;
-    bold.setBold(true);
-    const int width = std::max(66, QFontMetrics(bold).horizontalAdvance(QStringLiteral("Итого (р.)")) + 12);
-    for (auto [field, title, mask] :
-         {std::tuple{"f_price", "Итого (р.)", "#0.00"}, std::tuple{"i_time", "Итого (ч.)", ""},
-          std::tuple{"average_price", "Час (р.)", "#0.00"}}) {
-        pf::GridColumn c{QString::fromLatin1(field), QString::fromUtf8(title), width, Qt::AlignCenter};
-        c.mask = QString::fromLatin1(mask);
-        columns.append(c);
-    }
+    columns += dayColumns();
+    columns += totalColumns(Qt::AlignCenter);
     return columns;
 }
 
@@ -54,10 +43,6 @@ QString TForm31::groupSql(bool utility)
     const QString kind = utility ? QStringLiteral("f.id_o=h.i_type") : QStringLiteral("f.id_o=7778");
     const QString groupKind =
         utility ? QStringLiteral("(f3.id_o=7777 or f3.id_o=7782)") : QStringLiteral("f3.id_o=7778");
-    QStringList days;
-    for (int d = 1; d <= 30; ++d)
-        days << QStringLiteral("sum(\th. d%1\t) as \td%1\t,\t").arg(d);
-    days << QStringLiteral("sum(\th. d31\t) as \td31, ");
     return QStringList{
         QString(),
         QStringLiteral("select distinct Trim(i.s_caption) as s_nom, Trim(p.s_caption) as fio, h.id_nom, "),
@@ -77,7 +62,7 @@ QString TForm31::groupSql(bool utility)
         QStringLiteral("(select sum(coalesce(f3.cnt*f3.price,0))::numeric(10,2) from accounts_dep.fatigue f3 where "
                        "f3.d_date<:d_date7 and f3.d_date>=:d_date8 and f3.id_nom=h.id_nom and %1) f_price_nom,")
             .arg(groupKind),
-        days.join(QLatin1Char('\n')),
+        daySumLines(QStringLiteral(", ")),
         QStringLiteral("p.id, h.i_type\t"),
         QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h, cmn_classifier.item i"),
         QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id and %1 and h.id_nom=i.id")

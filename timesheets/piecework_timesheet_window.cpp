@@ -11,7 +11,6 @@
 #include "platform/ui/widgets.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -25,24 +24,10 @@ constexpr int kDayColumn = 2;   // the grid column of day 1: name and day/night 
 
 QVector<pf::GridColumn> timesheetColumns()
 {
-    const auto centre = Qt::AlignCenter;
     QVector<pf::GridColumn> columns{{QStringLiteral("fio"), QStringLiteral("Фамилия И. О."), 208},
                                     {QStringLiteral("s_night"), QStringLiteral(" "), 30}};
-    for (int d = 1; d <= 31; ++d)
-        columns.append({QStringLiteral("d%1").arg(d), QString::number(d), 20, centre});
-    // 66 wide, or as wide as the bold title needs on this screen.
-    QFont bold;
-    bold.setBold(true);
-    const int width = std::max(66, QFontMetrics(bold).horizontalAdvance(QStringLiteral("Итого (р.)")) + 12);
-    for (auto [field, title, align, mask] :
-         {std::tuple{"f_price", "Итого (р.)", Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter), "#0.00"},
-          std::tuple{"i_time", "Итого (ч.)", Qt::Alignment(centre), ""},
-          std::tuple{"average_price", "Час (р.)", Qt::Alignment(centre), "#0.00"}}) {
-        pf::GridColumn c{QString::fromLatin1(field), QString::fromUtf8(title), width, align};
-        c.background = kTotals;
-        c.mask = QString::fromLatin1(mask);
-        columns.append(c);
-    }
+    columns += dayColumns();
+    columns += totalColumns(Qt::AlignLeft | Qt::AlignVCenter, kTotals);
     return columns;
 }
 
@@ -60,14 +45,6 @@ QString totalText(pf::Query* q)
 }
 
 }   // namespace
-
-QString TForm27::daySums()
-{
-    QStringList days;
-    for (int d = 1; d <= 31; ++d)
-        days << QStringLiteral("sum(\th. d%1\t) as \td%1\t").arg(d) + (d < 31 ? QStringLiteral(",\t") : QString());
-    return lines(days);
-}
 
 QString TForm27::byWorkerSql(bool utility)
 {
@@ -88,7 +65,8 @@ QString TForm27::byWorkerSql(bool utility)
                   QStringLiteral("from accounts_dep.fatigue f where f.d_date<:d_date5 and f.d_date>=:d_date6 and "
                                  "f.id_p=p.id and %1 and f.i_night=h.i_night) average_price,")
                       .arg(kind),
-                  daySums(), QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
+                  daySumLines(QStringLiteral("\t")),
+                  QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
                   utility ? QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id and "
                                            "(i_type=7777 or i_type=7782)")
                           : QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id and "
@@ -112,7 +90,7 @@ TForm27::TForm27(QWidget* parent) : pf::Form(parent)
              "(select case when coalesce(sum(s.time),0)::numeric(10,2)=0 then 0 else "
              "coalesce(sum((s.kol_vo-s.brak)*s.cena)/sum(time),0)::numeric(10,2) end from accounts_dep.smena "
              "s where s.data<:d_date5 and s.data>=:d_date6 and s.w_id=p.id) average_price,"),
-         daySums(), QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
+         daySumLines(QStringLiteral("\t")), QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
          QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=0"),
          QStringLiteral("group by p.id, p.s_caption, h.i_type"), QStringLiteral("order by fio")}));
 
@@ -127,7 +105,7 @@ TForm27::TForm27(QWidget* parent) : pf::Form(parent)
                         "s.data<:d_date3 and s.data>=:d_date4 and s.w_id=p.id),0)+ "),
          QStringLiteral("coalesce((select sum(f.cnt*f.price)::numeric(10,2)from accounts_dep.fatigue f where "
                         "f.d_date<:d_date5 and f.d_date>=:d_date6 and f.id_p=p.id),0) f_price,"),
-         daySums(), QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
+         daySumLines(QStringLiteral("\t")), QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
          QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id"),
          QStringLiteral("group by p.id, p.s_caption"), QStringLiteral("order by fio")}));
 

@@ -70,8 +70,6 @@ public:
     void FormActivate();
     void FormClose();
 
-    // The day sums of h_tabel aliased h, one line per day, as the queries hold them.
-    static QString daySums();
     // The utility-work (true) or average-piece-rate timesheet per worker.
     static QString byWorkerSql(bool utility);
 

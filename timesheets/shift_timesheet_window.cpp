@@ -24,8 +24,7 @@ namespace {
 QVector<pf::GridColumn> shiftColumns()
 {
     QVector<pf::GridColumn> columns{{QStringLiteral("fio"), QStringLiteral("Фамилия И. О."), 208}};
-    for (int d = 1; d <= 31; ++d)
-        columns.append({QStringLiteral("d%1").arg(d), QString::number(d), 20, Qt::AlignCenter});
+    columns += dayColumns();
     pf::GridColumn total{QStringLiteral("summ"), QStringLiteral("Итого"), 47, Qt::AlignCenter};
     total.bold = true;
     total.background = kTotals;

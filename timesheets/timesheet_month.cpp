@@ -7,6 +7,7 @@
 #include "platform/ui/application.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -25,6 +26,40 @@ const QStringList& monthNames()
 QString monthTitle(int month, int year)
 {
     return monthNames().value(month - 1) + QLatin1Char(' ') + QString::number(year);
+}
+
+QVector<pf::GridColumn> dayColumns()
+{
+    QVector<pf::GridColumn> columns;
+    for (int d = 1; d <= 31; ++d)
+        columns.append({QStringLiteral("d%1").arg(d), QString::number(d), 20, Qt::AlignCenter});
+    return columns;
+}
+
+QVector<pf::GridColumn> totalColumns(Qt::Alignment moneyAlignment, const QColor& background)
+{
+    QFont bold;
+    bold.setBold(true);
+    const int width = std::max(66, QFontMetrics(bold).horizontalAdvance(QStringLiteral("Итого (р.)")) + 12);
+    QVector<pf::GridColumn> columns;
+    for (auto [field, title, align, mask] :
+         {std::tuple{"f_price", "Итого (р.)", moneyAlignment, "#0.00"},
+          std::tuple{"i_time", "Итого (ч.)", Qt::Alignment(Qt::AlignCenter), ""},
+          std::tuple{"average_price", "Час (р.)", Qt::Alignment(Qt::AlignCenter), "#0.00"}}) {
+        pf::GridColumn c{QString::fromLatin1(field), QString::fromUtf8(title), width, align};
+        c.background = background;
+        c.mask = QString::fromLatin1(mask);
+        columns.append(c);
+    }
+    return columns;
+}
+
+QString daySumLines(const QString& afterLast)
+{
+    QStringList days;
+    for (int d = 1; d <= 31; ++d)
+        days << QStringLiteral("sum(\th. d%1\t) as \td%1").arg(d) + (d < 31 ? QStringLiteral("\t,\t") : afterLast);
+    return days.join(QLatin1Char('\n'));
 }
 
 void setPeriod(pf::Query& query, int month, int year)

@@ -46,6 +46,16 @@ inline bool isWeekend(int day, int month, int year)
 // The title of a month: "Март 2026".
 QString monthTitle(int month, int year);
 
+// The grid columns of days 1 to 31: fields d1..d31, 20 wide, centred.
+QVector<pf::GridColumn> dayColumns();
+// The month's totals after the days: "Итого (р.)" (f_price) and "Час (р.)"
+// (average_price) in roubles and kopecks, "Итого (ч.)" (i_time); 66 wide, or
+// as wide as their bold titles need on this screen.
+QVector<pf::GridColumn> totalColumns(Qt::Alignment moneyAlignment, const QColor& background = {});
+// The day sums of the timesheet queries, one line per day as they hold them:
+// "sum(<TAB>h. dN<TAB>) as <TAB>dN<TAB>,<TAB>", the last line ending in `afterLast`.
+QString daySumLines(const QString& afterLast);
+
 // A timesheet query's period: i_month and i_year where it has them, every
 // even-numbered d_dateN the month's first day (a lower bound, >=) and every
 // odd-numbered one the next month's first day (an upper bound, <).
