@@ -286,22 +286,9 @@ void TForm27::Button3Click()
         return;
     const int M = month(), Y = year();
     cur->close();
-    PB->setMaximum(daysIn(M, Y));
-    PB->setValue(1);
-    PB->setVisible(true);
-    try {
-        rebuild::utilityRows(*DataModule6, M, Y, [this](int day) {
-            PB->setValue(day);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    } catch (...) {
-        // The month stays as it was; show it again before the error box.
-        PB->setVisible(false);
-        pf::guarded([this] { cur->open(); });
-        throw;
-    }
-    cur->open();
-    PB->setVisible(false);
+    rebuildMonth(
+        PB, M, Y, [M, Y](const rebuild::Progress& progress) { rebuild::utilityRows(*DataModule6, M, Y, progress); },
+        [this] { cur->open(); });
 }
 
 void TForm27::Button2Click()

@@ -52,7 +52,6 @@ TForm19::TForm19(QWidget* parent) : pf::Form(parent)
     auto* top = new QHBoxLayout();
     ComboBox1 = monthBox(this, "ComboBox1");
     ComboBox2 = yearBox(this, "ComboBox2");
-    ComboBox2->addItems(years(2007, pf::Application::today().year() + 1));
     Button5 = pf::ui::button(this, "Button5", QStringLiteral("Обновить"));
     Button6 = pf::ui::button(this, "Button6", QStringLiteral("Печать"));
     Button4 = pf::ui::button(this, "Button4", QStringLiteral("Выход"));
@@ -124,8 +123,7 @@ void TForm19::open(const QDate& date)
     const int y = date.year(), next = pf::Application::today().year() + 1;
     ComboBox2->clear();
     ComboBox2->addItems(years(std::min(2007, y), std::max(next, y)));
-    const int at = ComboBox2->findText(QString::number(y));
-    ComboBox2->setCurrentIndex(at);
+    ComboBox2->setCurrentIndex(ComboBox2->findText(QString::number(y)));
     pf::guarded([this] { ComboBox1Change(); });
     showModal();
     closeGrids();
@@ -197,22 +195,9 @@ void TForm19::Button1Click()
 {
     const int M = month(), Y = year();
     closeGrids();
-    PB->setMaximum(daysIn(M, Y));
-    PB->setValue(1);
-    PB->setVisible(true);
-    try {
-        rebuild::shiftRows(*DataModule6, M, Y, [this](int day) {
-            PB->setValue(day);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    } catch (...) {
-        // The month stays as it was; show it again before the error box.
-        PB->setVisible(false);
-        pf::guarded([this] { openGrids(); });
-        throw;
-    }
-    openGrids();
-    PB->setVisible(false);
+    rebuildMonth(
+        PB, M, Y, [M, Y](const rebuild::Progress& progress) { rebuild::shiftRows(*DataModule6, M, Y, progress); },
+        [this] { openGrids(); });
 }
 
 void TForm19::Button6Click()

@@ -3,12 +3,14 @@
 #include "data/data_module.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/handler.h"
 #include "reports/spreadsheet_export.h"
 #include "platform/ui/application.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QPalette>
+#include <QProgressBar>
 #include <QCoreApplication>
 #include <QPushButton>
 
@@ -93,6 +95,27 @@ pf::Query* newYearQuery(QObject* owner)
 {
     return DataModule6->newQuery(owner, "q_year",
                                  QStringLiteral("select distinct ht.year from accounts_dep.h_tabel ht order by year"));
+}
+
+void rebuildMonth(QProgressBar* bar, int month, int year,
+                  const std::function<void(const std::function<void(int day)>& progress)>& rebuild,
+                  const std::function<void()>& reopen)
+{
+    bar->setMaximum(daysIn(month, year));
+    bar->setValue(1);
+    bar->setVisible(true);
+    try {
+        rebuild([bar](int day) {
+            bar->setValue(day);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (...) {
+        bar->setVisible(false);
+        pf::guarded(reopen);   // the month as it was, before the error box
+        throw;
+    }
+    reopen();
+    bar->setVisible(false);
 }
 
 QComboBox* monthBox(QWidget* parent, const char* name)

@@ -10,6 +10,7 @@
 class QComboBox;
 class QObject;
 class QPalette;
+class QProgressBar;
 class QPushButton;
 class QWidget;
 namespace pf {
@@ -68,6 +69,14 @@ int markDays(QVector<pf::GridColumn>& columns, int dayOne, int month, int year, 
 
 // The years with timesheet rows ("q_year"), which the year selectors offer.
 pf::Query* newYearQuery(QObject* owner);
+
+// "Перестроить" with its progress bar: shows the bar for the month's days,
+// runs the rebuild (which hands on its progress) and then `reopen`, which
+// shows the month again. A failed rebuild leaves the month as it was: the
+// bar is hidden, the month shown again, and the error goes on to the caller.
+void rebuildMonth(QProgressBar* bar, int month, int year,
+                  const std::function<void(const std::function<void(int day)>& progress)>& rebuild,
+                  const std::function<void()>& reopen);
 
 // The month selector ("Январь" … "Декабрь") and an empty year selector of a window.
 QComboBox* monthBox(QWidget* parent, const char* name);
