@@ -197,10 +197,7 @@ void TForm27::openMode(const Mode& mode)
     Tag = mode.tag;
     setCaption(mode.caption);
     cur = mode.query;
-    nameWidth_ = mode.nameWidth;
-    QVector<pf::GridColumn> columns = DBGrid->columns();
-    columns[0].width = nameWidth_;
-    DBGrid->setColumns(columns);
+    mode_ = mode;
     DBGrid->setColumnVisible(QStringLiteral("s_night"), mode.nightColumn);
     DBGrid->setColumnVisible(QStringLiteral("average_price"), mode.rateColumn);
     ComboBox1->setCurrentIndex(today.month() - 1);
@@ -210,7 +207,7 @@ void TForm27::openMode(const Mode& mode)
     });
     showModal();
 
-    columns = DBGrid->columns();
+    QVector<pf::GridColumn> columns = DBGrid->columns();
     columns[0].width = 208;
     DBGrid->setColumns(columns);
     DBGrid->setColumnVisible(QStringLiteral("s_night"), true);
@@ -258,7 +255,7 @@ void TForm27::ComboBox1Change()
     const int days = markDays(columns, kDayColumn, M, Y, palette());
     for (int d = 1; d <= 31; ++d)
         columns[kDayColumn + d - 1].visible = d <= days;
-    columns[0].width = nameWidth_ + 20 * (31 - days);
+    columns[0].width = mode_.nameWidth + 20 * (31 - days);
     DBGrid->setColumns(columns);
 }
 
@@ -301,7 +298,7 @@ void TForm27::Button2Click()
     const int count = cur->recordCount();
     const QString tail = QStringLiteral(" из ") + QString::number(count) + QLatin1Char(')');
     Button2->setText(QStringLiteral("Excel (0") + tail);
-    const bool night = Tag != 9 && Tag != 17, rate = Tag != 17;
+    const bool night = mode_.nightColumn, rate = mode_.rateColumn;   // as the grid shows them
     WriteCell(1, 1, 1, monthTitle(month(), year()), true, true, true);
     WriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
     for (int d = 1; d <= 31; ++d)

@@ -79,7 +79,7 @@ protected:
 
 private:
     void openTotals();
-    int nameWidth_ = 208;   // of the current mode, before hidden days widen it
+    Mode mode_{};   // the current one: its name width before hidden days widen it, its columns
 };
 
 extern TForm27* Form27;
