@@ -321,8 +321,7 @@ int run(const QStringList& args)
     TForm19 byShift;
     byShift.ComboBox1->setCurrentIndex(M - 1);
     byShift.ComboBox2->setCurrentText(QString::number(Y));
-    byWorker.ComboBox1->setCurrentIndex(M - 1);
-    timesheet::loadYears(byWorker.cb_year, *byWorker.q_year, Y);
+    timesheet::selectMonth(byWorker.ComboBox1, byWorker.cb_year, *byWorker.q_year, M, Y);
     std::printf("\n%-28s %6s %12s %12s\n", "month export", "rows", "median ms", "max ms");
     const int exports = std::max(3, runs / 3);
     report.H_Tabel->open();
@@ -342,15 +341,13 @@ int run(const QStringList& args)
         byGroup.Tag = tag;
         byGroup.cur = tag == 7777 ? byGroup.H_Tabel_7777 : byGroup.H_Tabel_7778;
         byGroup.H_Tabel_Eh->setSource(byGroup.cur);
-        byGroup.ComboBox1->setCurrentIndex(M - 1);
-        timesheet::loadYears(byGroup.cb_year, *byGroup.q_year, Y);
+        timesheet::selectMonth(byGroup.ComboBox1, byGroup.cb_year, *byGroup.q_year, M, Y);
         byGroup.ComboBox1Change();
         benchExport(
             QStringLiteral("Form31 Excel (%1)").arg(tag), byGroup.H_Tabel_Eh->recordCount(),
             [&] { byGroup.Button2Click(); }, exports);
     }
-    payroll.ComboBox1->setCurrentIndex(M - 1);
-    timesheet::loadYears(payroll.cb_year, *payroll.q_year, Y);
+    timesheet::selectMonth(payroll.ComboBox1, payroll.cb_year, *payroll.q_year, M, Y);
     payroll.ComboBox1Change();
     benchExport(
         QStringLiteral("Form30 Excel"), payroll.H_Tabel_Mem->recordCount(), [&] { payroll.Button2Click(); }, exports);

@@ -128,9 +128,8 @@ void TForm31::openMode(int tag)
                            : QStringLiteral("Табель по ном. гр. ср. сдельная (31)"));
     cur = tag == 7777 ? H_Tabel_7777 : H_Tabel_7778;
     H_Tabel_Eh->setSource(cur);
-    ComboBox1->setCurrentIndex(today.month() - 1);
     pf::guarded([&] {
-        loadYears(cb_year, *q_year, today.year());
+        selectMonth(ComboBox1, cb_year, *q_year, today.month(), today.year());
         ComboBox1Change();
     });
     QVector<pf::GridColumn> columns = DBGridEh1->columns();

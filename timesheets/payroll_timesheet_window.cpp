@@ -104,9 +104,8 @@ TForm30::TForm30(QWidget* parent) : pf::Form(parent)
 void TForm30::N23Click()
 {
     const QDate today = pf::Application::today();
-    ComboBox1->setCurrentIndex(today.month() - 1);
     pf::guarded([&] {
-        loadYears(cb_year, *q_year, today.year());
+        selectMonth(ComboBox1, cb_year, *q_year, today.month(), today.year());
         ComboBox1Change();
     });
     showModal();

@@ -200,9 +200,8 @@ void TForm27::openMode(const Mode& mode)
     mode_ = mode;
     DBGrid->setColumnVisible(QStringLiteral("s_night"), mode.nightColumn);
     DBGrid->setColumnVisible(QStringLiteral("average_price"), mode.rateColumn);
-    ComboBox1->setCurrentIndex(today.month() - 1);
     pf::guarded([&] {
-        loadYears(cb_year, *q_year, today.year());
+        selectMonth(ComboBox1, cb_year, *q_year, today.month(), today.year());
         ComboBox1Change();
     });
     showModal();

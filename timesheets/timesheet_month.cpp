@@ -134,19 +134,20 @@ QComboBox* yearBox(QWidget* parent, const char* name)
     return box;
 }
 
-void loadYears(QComboBox* box, pf::Query& years, int selected)
+void selectMonth(QComboBox* month, QComboBox* year, pf::Query& years, int monthNumber, int yearNumber)
 {
+    month->setCurrentIndex(monthNumber - 1);
     years.close();
     years.open();
-    QList<int> list{pf::Application::today().year(), selected};
+    QList<int> list{pf::Application::today().year(), yearNumber};
     for (years.first(); !years.eof(); years.next())
         list << years.fieldByName(QStringLiteral("year")).asInteger();
     std::sort(list.begin(), list.end());
     list.erase(std::unique(list.begin(), list.end()), list.end());
-    box->clear();
+    year->clear();
     for (int y : list)
-        box->addItem(QString::number(y));
-    box->setCurrentIndex(box->findText(QString::number(selected)));
+        year->addItem(QString::number(y));
+    year->setCurrentIndex(year->findText(QString::number(yearNumber)));
 }
 
 void exportGroups(QPushButton* button, const QString& title, pf::DataSet& rows, const QString& keyField,

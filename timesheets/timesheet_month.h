@@ -82,10 +82,11 @@ void rebuildMonth(QProgressBar* bar, int month, int year,
 QComboBox* monthBox(QWidget* parent, const char* name);
 QComboBox* yearBox(QWidget* parent, const char* name);
 
-// Fills a year selector with the years of `years` (a query whose field
-// `year` lists the years with timesheet rows) and today's year, so that a new
-// year's first month can be chosen, and selects `selected` (added if missing).
-void loadYears(QComboBox* box, pf::Query& years, int selected);
+// Selects a month in the month selector and its year in the year selector,
+// which offers the years of `years` (a query whose field `year` lists the
+// years with timesheet rows) and today's, so that a new year's first month
+// can be chosen; the month's year is added when missing.
+void selectMonth(QComboBox* month, QComboBox* year, pf::Query& years, int monthNumber, int yearNumber);
 
 // The grouped exports: a new workbook, the progress caption "Excel (n из ...)"
 // on the button, the title in row 1 and the header the caller writes in row
