@@ -20,12 +20,6 @@ namespace {
 
 using Node = Expression::Node;
 
-// Arithmetic counts a value as sums do.
-double numberOf(const QVariant& v)
-{
-    return amountOf(v);
-}
-
 QString textOf(const QVariant& v)
 {
     return displayText(v);
@@ -202,7 +196,7 @@ QVariant eval(const Node& n, const FieldValue& fields)
     case Node::Number:
     case Node::Text: return n.literal;
     case Node::Field: return fields(n.name);
-    case Node::Negate: return -numberOf(eval(*n.args[0], fields));
+    case Node::Negate: return -amountOf(eval(*n.args[0], fields));
     case Node::Str: return printed(eval(*n.args[0], fields), QString());
     case Node::Sum: return n.sum;
     case Node::If: return eval(*n.args[0], fields).toBool() ? eval(*n.args[1], fields) : eval(*n.args[2], fields);
@@ -214,20 +208,20 @@ QVariant eval(const Node& n, const FieldValue& fields)
     const bool numbers = (isNumber(a) || a.isNull() || !a.isValid()) && (isNumber(b) || b.isNull() || !b.isValid());
     if (op == QLatin1String("+")) {
         if (numbers)
-            return numberOf(a) + numberOf(b);
+            return amountOf(a) + amountOf(b);
         return textOf(a) + textOf(b);   // + joins texts
     }
     if (op == QLatin1String("-"))
-        return numberOf(a) - numberOf(b);
+        return amountOf(a) - amountOf(b);
     if (op == QLatin1String("*"))
-        return numberOf(a) * numberOf(b);
+        return amountOf(a) * amountOf(b);
     if (op == QLatin1String("/")) {
-        const double d = numberOf(b);
-        return d == 0 ? 0.0 : numberOf(a) / d;
+        const double d = amountOf(b);
+        return d == 0 ? 0.0 : amountOf(a) / d;
     }
     int c = 0;
     if (numbers) {
-        const double x = numberOf(a), y = numberOf(b);
+        const double x = amountOf(a), y = amountOf(b);
         c = x < y ? -1 : (x > y ? 1 : 0);
     } else {
         c = textOf(a).compare(textOf(b));
@@ -248,7 +242,7 @@ QVariant eval(const Node& n, const FieldValue& fields)
 void accumulateIn(Node& n, const FieldValue& fields)
 {
     if (n.kind == Node::Sum) {
-        n.sum += numberOf(eval(*n.args[0], fields));
+        n.sum += amountOf(eval(*n.args[0], fields));
         return;
     }
     for (auto& a : n.args)
