@@ -72,11 +72,12 @@ void write(TDataModule6& data, const QString& sql)
 }
 
 // Serialises the steps of all clients on one timesheet key until commit,
-// after the month's shared lock, which waits for a rebuild of the month.
+// after the month's shared lock, which waits for a rebuild of the month;
+// both in one round trip.
 void lockCell(TDataModule6& data, const Statements& s)
 {
-    timesheet::lockMonth(data, s.month, s.year, timesheet::MonthLock::Shared);
-    data.ADO_DB->execute("select pg_advisory_xact_lock(hashtext('accounts_dep.h_tabel'), hashtext(" +
+    data.ADO_DB->execute("select " + timesheet::monthLockCall(s.month, s.year, timesheet::MonthLock::Shared) +
+                         ", pg_advisory_xact_lock(hashtext('accounts_dep.h_tabel'), hashtext(" +
                          pf::sql::quote(s.lockKey) + "))");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class TDataModule6;
 
 // The month-wide lock on the timesheet rows of one month, held until the
@@ -12,5 +14,8 @@ enum class MonthLock { Shared, Exclusive };
 
 // Runs on the data module's connection; call inside a transaction.
 void lockMonth(TDataModule6& data, int month, int year, MonthLock mode);
+// The call that takes the lock, for a statement that takes more locks in the
+// same round trip (the select list is taken from left to right).
+QString monthLockCall(int month, int year, MonthLock mode);
 
 }   // namespace timesheet
