@@ -49,3 +49,21 @@ int JournalFixture::addPosition(int workerId, const QDate& date, int shift, int 
                     .arg(quote(ok)))
         .toInt();
 }
+
+int JournalFixture::addEntry(int workerId, qint64 kind, int groupId, const QDate& date, int hours, double price,
+                             int night)
+{
+    return db
+        .scalar(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price, "
+                        "i_night) values (%1, %2, %3, date '%4', %5, %6, %7, %8, %9) returning id")
+                    .arg(workerId)
+                    .arg(kind)
+                    .arg(groupId)
+                    .arg(date.toString(Qt::ISODate))
+                    .arg(date.month())
+                    .arg(date.year())
+                    .arg(hours)
+                    .arg(pf::sql::number(price))
+                    .arg(night))
+        .toInt();
+}

@@ -11,6 +11,9 @@ struct JournalFixture {
     int addPosition(int workerId, const QDate& date, int shift, int hours, double quantity = 10, int defects = 0,
                     const QString& ok = QStringLiteral("no"), int operationId = -1);
 
+    // Adds a utility-work entry (fatigue) of a kind, group and date; returns its id.
+    int addEntry(int workerId, qint64 kind, int groupId, const QDate& date, int hours, double price, int night = 0);
+
     kit::TestDatabase& db;
     int ivanov = 0;          // a worker of accounts_dep.person
     int petrova = 0;         // a second worker

@@ -27,17 +27,7 @@ protected:
     }
     void addUtility(int worker, qint64 kind, int night, int group, const QDate& date, int hours)
     {
-        db.exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, i_smena, cnt, "
-                        "price, i_holiday, i_night) values (%1, %2, %3, to_date('%4', 'DD.MM.YYYY'), %5, %6, 1, %7, "
-                        "150, 0, %8)")
-                    .arg(worker)
-                    .arg(kind)
-                    .arg(group)
-                    .arg(date.toString("dd.MM.yyyy"))
-                    .arg(date.month())
-                    .arg(date.year())
-                    .arg(hours)
-                    .arg(night));
+        plant.addEntry(worker, kind, group, date, hours, 150, night);
     }
     QVariant utilityCell(int worker, qint64 kind, int night, int group, int day)
     {

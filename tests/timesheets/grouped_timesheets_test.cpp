@@ -36,17 +36,7 @@ protected:
     // A utility-work entry of the month with its day cell kept.
     void entry(int worker, int kind, int group, const QDate& date, int hours, double price, int night = 0)
     {
-        db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price, "
-                         "i_night) values (%1, %2, %3, '%4', %5, %6, %7, %8, %9)")
-                     .arg(worker)
-                     .arg(kind)
-                     .arg(group)
-                     .arg(date.toString(Qt::ISODate))
-                     .arg(date.month())
-                     .arg(date.year())
-                     .arg(hours)
-                     .arg(price)
-                     .arg(night));
+        plant->addEntry(worker, kind, group, date, hours, price, night);
         upkeep::afterSave(*DataModule6, upkeep::UtilityCell{worker, kind, night, group, date});
     }
     // Runs the body in a window opened by a menu command on `today`.

@@ -25,10 +25,7 @@ protected:
         plant = std::make_unique<JournalFixture>(*db);
         plant->addPosition(plant->ivanov, QDate(2026, 2, 2), 1, 8);       // 10 × 12.5
         plant->addPosition(plant->petrova, QDate(2026, 2, 2), 2, 6, 4);   // 4 × 12.5
-        db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price) "
-                         "values (%1, 7777, %2, '2026-02-03', 2, 2026, 2, 100)")
-                     .arg(plant->ivanov)
-                     .arg(plant->group));
+        plant->addEntry(plant->ivanov, 7777, plant->group, QDate(2026, 2, 3), 2, 100);
         db->exec(QString("insert into accounts_dep.h_tabel(w_id, smena, month, year, d2) values (%1, 1, 2, 2026, 8), "
                          "(%2, 2, 2, 2026, 6)")
                      .arg(plant->ivanov)
@@ -193,15 +190,7 @@ protected:
     }
     void entry(int worker, int kind, int group, int day, int hours, double price, int night = 0)
     {
-        db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price, "
-                         "i_night) values (%1, %2, %3, '2026-02-%4', 2, 2026, %5, %6, %7)")
-                     .arg(worker)
-                     .arg(kind)
-                     .arg(group)
-                     .arg(day, 2, 10, QChar('0'))
-                     .arg(hours)
-                     .arg(price)
-                     .arg(night));
+        plant->addEntry(worker, kind, group, QDate(2026, 2, day), hours, price, night);
         upkeep::afterSave(*DataModule6, upkeep::UtilityCell{worker, kind, night, group, QDate(2026, 2, day)});
     }
     // The line of a worker and day/night text.
@@ -296,10 +285,7 @@ namespace {
 
 TEST_F(PieceworkTimesheetTest, RebuildMakesTheUtilityRowsAnewAndLeavesTheShiftRows)
 {
-    db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price, "
-                     "i_night) values (%1, 7778, %2, '2026-02-28', 2, 2026, 4, 50, 1)")
-                 .arg(plant->petrova)
-                 .arg(plant->group));
+    plant->addEntry(plant->petrova, 7778, plant->group, QDate(2026, 2, 28), 4, 50, 1);
     // A stale utility row of a combination without journal rows.
     db->exec(QString("insert into accounts_dep.h_tabel(w_id, i_type, id_nom, month, year, d9) values "
                      "(%1, 7782, %2, 2, 2026, 9)")
