@@ -20,6 +20,7 @@
 #include "timesheets/day_cell_upkeep.h"
 #include "utility/utility_journal_window.h"
 
+#include "platform/ui/accessible_widgets.h"
 #include "platform/ui/application.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/messages.h"
@@ -162,7 +163,12 @@ void TForm1::createControls()
     layout->addWidget(DBGrid2, 1);
 
     auto* bottom = new QHBoxLayout();
-    Button1 = pf::ui::button(this, "Button1", QStringLiteral("Добавить"));
+    // "Добавить" carries the pop-up menu with "Копия" (right click, menu key).
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N21 = pf::ui::action(PopupMenu1, "N21", QStringLiteral("Копия"));
+    Button1 = new pf::MenuButton(QStringLiteral("Добавить"), PopupMenu1, this);
+    Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = pf::ui::button(this, "Button2", QStringLiteral("Изменить"));
     Button3 = pf::ui::button(this, "Button3", QStringLiteral("Удалить"));
     Button6 = pf::ui::button(this, "Button6", QStringLiteral("Покраска"));
@@ -179,13 +185,6 @@ void TForm1::createControls()
     Label1 = pf::ui::label(this, "Label1", QString());
     Label1->setVisible(false);
     layout->addWidget(Label1);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N21 = pf::ui::action(PopupMenu1, "N21", QStringLiteral("Копия"));
-    Button1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Button1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(Button1->mapToGlobal(at)); });
 
     setCancelButton(Button4);
     setButtonResult(Button4, pf::ModalResult::Cancel);

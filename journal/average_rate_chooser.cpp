@@ -4,6 +4,8 @@
 #include "journal/shift_position_dialog.h"
 #include "utility/utility_journal_window.h"
 
+#include "platform/ui/messages.h"
+
 TForm135* Form135 = nullptr;
 
 TForm135::TForm135(QWidget* parent)
@@ -19,6 +21,11 @@ void TForm135::Button1Click()
 {
     if (!hasChoice())
         return;
+    if (fatigue->fieldByName(QStringLiteral("cnt")).asFloat() <= 0) {
+        // A basis without hours adds no pay: the helper would be paid nothing.
+        pf::showError(QStringLiteral("У выбранной записи нет часов: цену часа рассчитать нельзя."));
+        return;
+    }
     Form33->addBasis(fatigue->fieldByName(QStringLiteral("id_p")).asLargeInt(),
                      fatigue->fieldByName(QStringLiteral("id_o")).asLargeInt(),
                      TForm11::roundHalfEven(fatigue->fieldByName(QStringLiteral("price")).asFloat(), 2),

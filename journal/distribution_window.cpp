@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/sql/sql_text.h"
+#include "platform/ui/accessible_widgets.h"
 #include "platform/ui/application.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/messages.h"
@@ -58,12 +59,15 @@ TForm33::TForm33(QWidget* parent) : pf::Form(parent)
         e->setReadOnly(true);
     Edit2 = pf::ui::lineEdit(GroupBox1, "Edit2");
     pf::ui::digitsOnly(Edit2);
-    Label5 = pf::ui::label(GroupBox1, "Label5", QStringLiteral("0"));
-    Label7 = pf::ui::label(GroupBox1, "Label7", QStringLiteral("0"));
+    // The amounts are read out with their captions.
+    Label5 = new pf::AmountLabel(QStringLiteral("Цена часса (р.):"), GroupBox1);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label7 = new pf::AmountLabel(QStringLiteral("ИТОГО:"), GroupBox1);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    for (QLabel* amount : {Label5, Label7})
+        amount->setText(QStringLiteral("0"));
     QLabel* priceCaption = pf::ui::label(GroupBox1, "Label4", QStringLiteral("Цена часса (р.):"), Label5);
     QLabel* payCaption = pf::ui::label(GroupBox1, "Label6", QStringLiteral("ИТОГО:"), Label7);
-    Label5->setAccessibleName(priceCaption->text());
-    Label7->setAccessibleName(payCaption->text());
     QFont bold = Label7->font();
     bold.setBold(true);
     Label7->setFont(bold);
@@ -114,6 +118,8 @@ TForm33::TForm33(QWidget* parent) : pf::Form(parent)
     setButtonResult(Button2, pf::ModalResult::Cancel);
 
     connect(painting_temp_sum, &pf::DataSet::rowsChanged, this, [this] { showTotals(); });
+    // The pay always belongs to the hours now in the box.
+    pf::on(Edit2, &QLineEdit::textChanged, this, [this] { showPay(); });
     pf::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     pf::on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     pf::on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
@@ -241,16 +247,25 @@ void TForm33::recomputeTotals()
         q->paramByName(QStringLiteral("p_id")).setInteger(sel_id_p);
         q->open();
     }
-    const double money = DBEdit1->text().toDouble();
+    showPay();
+}
+
+double TForm33::hourPrice() const
+{
     const double hours = DBEdit2->text().toDouble();
-    const double worked = Edit2->text().trimmed().toLongLong();
-    if (hours == 0) {
-        Label5->setText(QStringLiteral("0"));
-        Label7->setText(QStringLiteral("0"));
-        return;
-    }
-    Label5->setText(number(TForm11::roundHalfEven(money / hours * pay_factor, 2)));
-    Label7->setText(number(TForm11::roundHalfEven(worked * money / hours * pay_factor, 2)));
+    return hours == 0 ? 0 : TForm11::roundHalfEven(DBEdit1->text().toDouble() / hours * pay_factor, 2);
+}
+
+double TForm33::payFor(qint64 worked) const
+{
+    const double hours = DBEdit2->text().toDouble();
+    return hours == 0 ? 0 : TForm11::roundHalfEven(worked * DBEdit1->text().toDouble() / hours * pay_factor, 2);
+}
+
+void TForm33::showPay()
+{
+    Label5->setText(number(hourPrice()));
+    Label7->setText(number(payFor(Edit2->text().trimmed().toLongLong())));
 }
 
 void TForm33::Button7Click()
@@ -289,7 +304,7 @@ void TForm33::Button1Click()
         QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, "
                        "vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) values(") +
         number(helper) + QStringLiteral(", ") + K + QStringLiteral(", ") + K + QStringLiteral(", ") +
-        number(Label7->text().toDouble()) + QStringLiteral(",1,0, to_date('") + pf::sql::dateText(date) +
+        number(payFor(hours)) + QStringLiteral(",1,0, to_date('") + pf::sql::dateText(date) +
         QStringLiteral("', 'DD.MM.YYYY HH24:MI:SS'), ") + number(qint64(shift)) + QStringLiteral(", ") + K +
         QStringLiteral(",") + number(hours) + QStringLiteral(", ") +
         pf::sql::quote(pf::sql::dateText(pf::Application::today())) + QStringLiteral(", 'no', 0, 0, 0, 0, 0, 0)"));

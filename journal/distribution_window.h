@@ -60,8 +60,13 @@ protected:
     void formActivate() override { FormActivate(); }
     void hideEvent(QHideEvent* event) override;
 
+    // The hourly price of the basis with the pay factor, and the pay for `worked` hours.
+    double hourPrice() const;
+    double payFor(qint64 worked) const;
+
 private:
     void showTotals();
+    void showPay();
     void prepare(const QString& caption, double factor);
 };
 

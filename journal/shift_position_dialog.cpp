@@ -14,6 +14,7 @@
 #include "platform/ui/widgets.h"
 
 #include <QCalendarWidget>
+#include <QRegularExpression>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -276,10 +277,15 @@ void TForm11::prepareNew(const QDate& date)
     DTimeP->setDate(date);
     clearEntry();
     SavedId = 0;
+    Button6Tag = 0;
 }
 
 void TForm11::prepareFromRow(pf::Query& row)
 {
+    // Helpers belong to the position saved in this opening, none yet.
+    person->close();
+    SavedId = 0;
+    Button6Tag = 0;
     setCaption(QStringLiteral("Изменение данных о позиции (11)"));
     if (Tag != 3)
         Tag = 2;
@@ -334,7 +340,23 @@ void TForm11::Edit6Exit()
         Edit3->setText(QStringLiteral("0"));
     Edit7->setText(number(roundHalfEven(UnitPrice, 4)));
     Edit8->setText(number(roundHalfEven(BasePrice, 4)));
-    Edit9->setText(number(roundHalfEven(Edit3->text().trimmed().toDouble() * UnitPrice, 4)));
+    Edit9->setText(number(roundHalfEven(quantity().value_or(0) * UnitPrice, 4)));
+}
+
+std::optional<double> TForm11::quantity() const
+{
+    const QString text = Edit3->text().trimmed();
+    // Whole numbers as typed; a stored quantity may carry a fraction.
+    static const QRegularExpression form(QStringLiteral("^\\d+([.,]\\d+)?$"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    return QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+QString TForm11::quantityLiteral() const
+{
+    // Digits and one point only, so the text is a plain numeric literal.
+    return Edit3->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
 void TForm11::Button1Click()
@@ -347,7 +369,8 @@ void TForm11::Button1Click()
         return;
     }
     bool ok[4] = {true, true, true, true};
-    const qint64 qty = Edit3->text().trimmed().toLongLong(&ok[0]);
+    const std::optional<double> qty = quantity();
+    ok[0] = qty.has_value();
     const qint64 brak = Edit4->text().trimmed().toLongLong(&ok[1]);
     const qint64 hours = Edit6->text().trimmed().toLongLong(&ok[2]);
     Colour = Edit5->text().trimmed().isEmpty() ? 0 : Edit5->text().trimmed().toInt(&ok[3]);
@@ -355,10 +378,18 @@ void TForm11::Button1Click()
         pf::showError(QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    if (brak > qty) {
+    if (brak > *qty) {
         pf::showError(QStringLiteral("Брак не может быть больше количества!"));
         return;
     }
+    if (roundHalfEven(UnitPrice, 4) == 0) {
+        // An operation without a real norm would record the work as worth nothing.
+        pf::showError(QStringLiteral("У операции \"%1\" нет расценки (цена 0). Позиция не записана: внесите норматив "
+                                     "операции и выберите её снова.")
+                          .arg(Edit2->text().trimmed()));
+        return;
+    }
+    const QString QTY = quantityLiteral();
     const QString W = number(WorkerId), O = number(OperationId), I = number(ProductId);
     const QString PRICE = number(roundHalfEven(UnitPrice, 4));
     const QString DATE = pf::sql::dateText(DTimeP->date());
@@ -382,9 +413,9 @@ void TForm11::Button1Click()
                            "time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) "
                            "values(") +
             W + QStringLiteral(", ") + I + QStringLiteral(", ") + O + QStringLiteral(", ") + PRICE +
-            QStringLiteral(",") + number(qty) + QStringLiteral(", ") + number(brak) + QStringLiteral(", to_date('") +
-            DATE + QStringLiteral("', 'DD.MM.YYYY HH24:MI:SS'), ") + S + QStringLiteral(", ") + COLOUR +
-            QStringLiteral(", ") + number(hours) + QStringLiteral(", ") + pf::sql::quote(TODAY) + QStringLiteral(", ") +
+            QStringLiteral(",") + QTY + QStringLiteral(", ") + number(brak) + QStringLiteral(", to_date('") + DATE +
+            QStringLiteral("', 'DD.MM.YYYY HH24:MI:SS'), ") + S + QStringLiteral(", ") + COLOUR + QStringLiteral(", ") +
+            number(hours) + QStringLiteral(", ") + pf::sql::quote(TODAY) + QStringLiteral(", ") +
             pf::sql::quote(QStringLiteral("no")) + QStringLiteral(", 0, 0, 0, 0, 0, 0) returning id as cur_id"));
         ins_smena->open();
         SavedId = ins_smena->fieldByName(QStringLiteral("cur_id")).asLargeInt();
@@ -401,8 +432,8 @@ void TForm11::Button1Click()
                                      journal->fieldByName(QStringLiteral("data")).asDate()};
         SmenaIU->setCommandText(
             QStringLiteral("update accounts_dep.SMENA set w_id=") + W + QStringLiteral(", i_id=") + I +
-            QStringLiteral(", o_id=") + O + QStringLiteral(", cena=") + PRICE + QStringLiteral(", kol_vo=") +
-            number(qty) + QStringLiteral(", brak=") + number(brak) + QStringLiteral(", data=to_date('") + DATE +
+            QStringLiteral(", o_id=") + O + QStringLiteral(", cena=") + PRICE + QStringLiteral(", kol_vo=") + QTY +
+            QStringLiteral(", brak=") + number(brak) + QStringLiteral(", data=to_date('") + DATE +
             QStringLiteral("', 'DD.MM.YYYY'), smena=") + S + QStringLiteral(", color=") + COLOUR +
             QStringLiteral(", time=") + number(hours) + QStringLiteral(", vvod=") + pf::sql::quote(TODAY) +
             QStringLiteral(
@@ -435,7 +466,10 @@ void TForm11::reopenPerson()
 
 void TForm11::Button8Click()
 {
-    if (person->active() && !person->isEmpty()) {
+    // Only helpers added to the position saved in this dialog count, as stored now.
+    if (SavedId != 0 && person->active())
+        reopenPerson();
+    if (SavedId != 0 && person->active() && !person->isEmpty()) {
         if (pf::messageBox(QStringLiteral("Данные о подсобных рабочих не сохранены. Сохранить?"),
                            QStringLiteral("Удаление"), pf::MsgIcon::Warning,
                            pf::MsgButtons::YesNo) == pf::MsgResult::Yes) {
@@ -480,7 +514,7 @@ void TForm11::Button5Click()
     const std::optional<WorkerPick> pick = Form5->pick(11);
     if (!pick)
         return;
-    const double qty = Edit3->text().trimmed().toDouble();
+    const double qty = quantity().value_or(0);
     const double brak = Edit4->text().trimmed().toDouble();
     const double hours = Edit6->text().trimmed().toDouble();
     if (hours <= 0) {

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 // "Заведение новой позиции (11)" / "Изменение данных о позиции (11)": one
 // position of the shift journal, new (mode 1), changed (2) or copied (3), in
 // the journal window's shift; after a save, the auxiliary workers who helped.
@@ -89,6 +91,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // "Кол-во" as a number: digits, or a stored quantity with a fraction; none when malformed.
+    std::optional<double> quantity() const;
+    QString quantityLiteral() const;
     void clearEntry();
     void setEntryEnabled(bool enabled);
     void setPanelEnabled(bool enabled);

@@ -6,6 +6,7 @@
 #include "timesheets/timesheet_month.h"
 
 #include "platform/db/field.h"
+#include "platform/ui/accessible_widgets.h"
 #include "platform/ui/application.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/widgets.h"
@@ -153,7 +154,7 @@ TForm27::TForm27(QWidget* parent) : pf::Form(parent)
     bottom->addWidget(ComboBox1);
     bottom->addWidget(cb_year);
     const auto total = [this, bottom](const char* name, const QString& caption) {
-        auto* value = new QLabel(this);
+        auto* value = new pf::AmountLabel(caption, this);
         value->setObjectName(QString::fromLatin1(name));
         value->setMinimumWidth(80);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);

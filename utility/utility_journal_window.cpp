@@ -121,6 +121,13 @@ void TForm25::setDate(const QDate& date)
 {
     const QSignalBlocker quiet(DTPcker1);
     DTPcker1->setDate(date);
+    markDayOff();   // as a date change does: entries of a weekend are priced as a day off
+}
+
+void TForm25::markDayOff()
+{
+    const int day = DTPcker1->date().dayOfWeek();
+    CBox1->setChecked(day == Qt::Saturday || day == Qt::Sunday);
 }
 
 void TForm25::reread()
@@ -138,8 +145,7 @@ void TForm25::FormActivate()
 
 void TForm25::DTPcker1Change()
 {
-    const int day = DTPcker1->date().dayOfWeek();
-    CBox1->setChecked(day == Qt::Saturday || day == Qt::Sunday);
+    markDayOff();
     reread();
 }
 

@@ -28,7 +28,8 @@ public:
 
     int cur_smena = 1;   // the shift written into new entries
 
-    // The journal window's date, copied in without the date-change reaction.
+    // The journal window's date, copied in without re-reading the journal;
+    // "Выходной" follows the date as on a date change.
     void setDate(const QDate& date);
 
     void FormActivate();
@@ -48,6 +49,7 @@ protected:
     void formActivate() override { FormActivate(); }
 
 private:
+    void markDayOff();
     void reread();
 };
 

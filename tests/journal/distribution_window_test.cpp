@@ -9,6 +9,8 @@
 #include "journal/operation_chooser.h"
 #include "platform/ui/application.h"
 
+#include <QAccessible>
+
 namespace {
 
 const QDate kMonday(2024, 6, 3);
@@ -101,7 +103,13 @@ TEST_F(DistributionTest, BrigadeAndPaintingPayTheirShareOfTheBasis)
             EXPECT_FALSE(Form33->Button4->isEnabled());
             EXPECT_FALSE(Form33->Button5->isEnabled());
             EXPECT_FALSE(Form33->Button7->isEnabled());
-            Form33->Edit2->setText("10");   // the pay shown stays; the hours saved are these
+            // The pay follows the hours as they are typed, and is saved with them.
+            Form33->Edit2->setText("10");
+            EXPECT_EQ(Form33->Label7->text(), "700");
+            // A screen reader reads each amount with its caption.
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(Form33->Label5)->text(QAccessible::Name),
+                      "Цена часса (р.): 70");
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(Form33->Label7)->text(QAccessible::Name), "ИТОГО: 700");
             Form33->Button1->click();
             EXPECT_EQ(Form33->modalResult(), pf::ModalResult::Ok);
         });
@@ -116,7 +124,7 @@ TEST_F(DistributionTest, BrigadeAndPaintingPayTheirShareOfTheBasis)
             Form33->Button1->click();
         });
     });
-    EXPECT_EQ(journalRow(7781), QString("%1/7781/7781/7781/560/1/0/10/no/1/2024-06-03").arg(plant->ivanov));
+    EXPECT_EQ(journalRow(7781), QString("%1/7781/7781/7781/700/1/0/10/no/1/2024-06-03").arg(plant->ivanov));
     EXPECT_EQ(journalRow(7780), QString("%1/7780/7780/7780/960/1/0/8/no/1/2024-06-03").arg(plant->ivanov));
     EXPECT_EQ(cell(plant->ivanov).toInt(), 18);
     EXPECT_EQ(db->count("accounts_dep.painting_temp"), 0);
@@ -128,11 +136,27 @@ TEST_F(DistributionTest, AverageRateBasisRoundedPayAndWhatExitLeaves)
                      "(%1, 7778, %2, '2024-06-03', 6, 2024, 12, 150.50)")
                  .arg(plant->petrova)
                  .arg(plant->group));
+    db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price) values "
+                     "(%1, 7778, %2, '2024-06-03', 6, 2024, 0, 99)")
+                 .arg(plant->ivanov)
+                 .arg(plant->group));
     db->exec("insert into accounts_dep.person(fio) values ('Сидоров С.С.')");
     work(plant->ivanov, 100, 3);
     work(plant->petrova, 50, 0);
     inJournal(kMonday, [&] {
         inWindow(Form1->Button7, [&] {
+            chooseHelper("Сидоров С.С.");
+            // An entry without hours would pay him nothing: refused, as a group without hours is.
+            modals.on("Form135", [&](pf::Form&) {
+                EXPECT_TRUE(Form135->fatigue->locate("id_p", plant->ivanov));
+                messages.expect("У выбранной записи нет часов: цену часа рассчитать нельзя.", "Ошибка",
+                                pf::MsgIcon::Error);
+                Form135->Button1->click();
+                EXPECT_EQ(Form135->modalResult(), pf::ModalResult::None);
+                return pf::ModalResult::Cancel;
+            });
+            Form33->Button5->click();
+            EXPECT_EQ(db->count("accounts_dep.painting_temp"), 0);
             chooseHelper("Сидоров С.С.");
             modals.on("Form135", [&](pf::Form&) {
                 EXPECT_EQ(Form135->caption(), "Среднесдельная (135)");

@@ -10,6 +10,7 @@
 #include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -329,6 +330,116 @@ TEST_F(ShiftPositionTest, HelpersNeedAPositionWithHours)
             EXPECT_FALSE(Form11->Button5->isEnabled());
             Form11->Button2->click();
         });
+    });
+}
+
+TEST_F(ShiftPositionTest, HelpersBelongToThePositionNowInTheDialog)
+{
+    const int first = position(2, 10, 0, 8);
+    const int second = position(3, 5, 0, 4, plant->petrova);
+    inJournal(kMonday, [&] {
+        // A helper added to the first position, then left with "Выход".
+        ASSERT_TRUE(Form1->CurQuery->locate("id", first));
+        inDialog(Form1->Button2, [&] {
+            Form11->Button1->click();
+            Form11->CheckBox1->setChecked(true);
+            addHelper("Петрова А.С.", "4");
+            Form11->Button2->click();
+        });
+        // Another row, changed or copied: no helper listed, "Новый" asks nothing.
+        ASSERT_TRUE(Form1->CurQuery->locate("id", second));
+        for (QObject* command : {static_cast<QObject*>(Form1->Button2), static_cast<QObject*>(Form1->N21)}) {
+            modals.on("Form11", [&](pf::Form&) {
+                EXPECT_EQ(Form11->DBGrid1->gridModel()->rowCount(), 0);
+                EXPECT_EQ(Form11->SavedId, 0);
+                Form11->Button8->click();   // an unexpected question fails the test
+                Form11->Button2->click();
+                return pf::ModalResult::None;
+            });
+            if (auto* button = qobject_cast<QPushButton*>(command))
+                button->click();
+            else
+                static_cast<QAction*>(command)->trigger();
+        }
+    });
+    EXPECT_EQ(db->count("accounts_dep.smena where o_id=7779"), 0);
+    EXPECT_EQ(db->count("accounts_dep.person_temp"), 0);
+}
+
+TEST_F(ShiftPositionTest, AFractionalQuantityIsKeptOnChangeAndCopy)
+{
+    const int id = position(2, 10, 0, 8);
+    db->exec(QString("update accounts_dep.smena set kol_vo=2.5 where id=%1").arg(id));
+    inJournal(kMonday, [&] {
+        inDialog(Form1->Button2, [&] {
+            EXPECT_EQ(Form11->Edit3->text(), "2.5");
+            EXPECT_EQ(Form11->Edit9->text(), "5");
+            Form11->Edit6->setText("6");
+            Form11->Button1->click();
+            EXPECT_FALSE(Form11->Button1->isEnabled());   // saved
+            Form11->Button2->click();
+        });
+        inDialog(Form1->N21, [&] {
+            pickWorker("Петрова А.С.");
+            Form11->Button1->click();
+            EXPECT_FALSE(Form11->Button1->isEnabled());
+            Form11->Button2->click();
+        });
+    });
+    EXPECT_EQ(
+        db->scalar(QString("select kol_vo || '/' || time from accounts_dep.smena where id=%1").arg(id)).toString(),
+        "2.5/6");
+    EXPECT_EQ(
+        db->scalar(QString("select kol_vo || '/' || cena from accounts_dep.smena where w_id=%1").arg(plant->petrova))
+            .toString(),
+        "2.5/2");
+}
+
+TEST_F(ShiftPositionTest, AnOperationPricedAtZeroIsRefusedByName)
+{
+    // A new operation is listed with its placeholder norm at price 0.
+    const int fresh = db->scalar(QString("insert into accounts_dep.oper(vid, naimen, i_id) values (%1, 0, %2) "
+                                         "returning id")
+                                     .arg(plant->kind)
+                                     .arg(plant->product))
+                          .toInt();
+    db->exec(QString("insert into accounts_dep.norm(o_id, norma, prize, price) values (%1, 0, 0, 0)").arg(fresh));
+    inJournal(kMonday, [&] {
+        inDialog(Form1->Button1, [&] {
+            pickWorker("Иванов И.И.");
+            pickOperation(fresh);
+            Form11->Edit3->setText("10");
+            messages.expect("У операции \"КС-12; Формовка; Готовая продукция\" нет расценки (цена 0). Позиция не "
+                            "записана: внесите норматив операции и выберите её снова.",
+                            "Ошибка", pf::MsgIcon::Error);
+            Form11->Button1->click();
+            EXPECT_TRUE(Form11->Button1->isEnabled());
+            Form11->Button2->click();
+        });
+    });
+    EXPECT_EQ(db->count("accounts_dep.smena"), 0);
+}
+
+TEST_F(ShiftPositionTest, CopyIsReachableThroughAccessibility)
+{
+    position(2, 10, 0, 8);
+    inJournal(kMonday, [&] {
+        QAccessibleInterface* add = QAccessible::queryAccessibleInterface(Form1->Button1);
+        ASSERT_EQ(add->childCount(), 1);
+        QAccessibleInterface* copy = add->child(0);
+        EXPECT_EQ(copy->text(QAccessible::Name), "Копия");
+        EXPECT_EQ(copy->role(), QAccessible::MenuItem);
+        EXPECT_EQ(copy->parent(), add);
+        EXPECT_TRUE(add->actionInterface()->actionNames().contains("Копия"));
+        bool opened = false;
+        modals.on("Form11", [&](pf::Form&) {
+            opened = true;
+            EXPECT_EQ(Form11->Tag, 3);
+            Form11->Button2->click();
+            return pf::ModalResult::None;
+        });
+        copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(opened);
     });
 }
 

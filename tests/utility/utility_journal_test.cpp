@@ -94,7 +94,7 @@ TEST_F(UtilityJournalTest, OpensOnTheJournalDateWithEightColumns)
         [&] {
             EXPECT_EQ(Form25->caption(), "Хоз. работы (25)");
             EXPECT_EQ(Form25->DTPcker1->date(), kSaturday);
-            EXPECT_FALSE(Form25->CBox1->isChecked());   // copied in without the date-change reaction
+            EXPECT_TRUE(Form25->CBox1->isChecked());   // a weekend date is a day off, as on a date change
             auto* model = Form25->DBGrid1->gridModel();
             QStringList titles;
             for (int c = 0; c < model->columnCount(); ++c) {
@@ -110,6 +110,18 @@ TEST_F(UtilityJournalTest, OpensOnTheJournalDateWithEightColumns)
             EXPECT_FALSE(Form25->CBox1->isChecked());
         },
         kSaturday);
+}
+
+TEST_F(UtilityJournalTest, AnEntryOfASaturdayChangedKeepsTheDayOffPrice)
+{
+    plant->addEntry(plant->ivanov, 7777, plant->group, kSaturday, 4, 200);
+    inUtility(
+        [&] {
+            ASSERT_EQ(Form25->fatigue->recordCount(), 1);
+            enter(Form25->Button6, "", "", 7777, "6");
+        },
+        kSaturday);
+    EXPECT_EQ(entry("cnt || '/' || price || '/' || i_holiday"), "6/200/1");
 }
 
 TEST_F(UtilityJournalTest, DayOffAndNightTogetherPay2Point4TimesTheNorm)
