@@ -8,6 +8,7 @@ using pf::report::Item;
 TForm15::TForm15(QWidget* parent) : ReportForm("Form15", QStringLiteral("Табель"), "H_Tabel", parent)
 {
     H_Tabel = query();
+    // One line per worker, summed over the shifts; namesakes keep a line each.
     QStringList sums, total;
     for (int d = 1; d <= 31; ++d) {
         sums << QStringLiteral("sum(d%1) as sd%1").arg(d);
@@ -16,7 +17,7 @@ TForm15::TForm15(QWidget* parent) : ReportForm("Form15", QStringLiteral("Таб�
     H_Tabel->setSql(QStringLiteral("select person.s_caption fio,\n") + sums.join(QStringLiteral(",\n")) +
                     QStringLiteral("\nfrom accounts_dep.h_tabel, cmn_contractor.person person where\n"
                                    "h_tabel.w_id=person.s_code::t_integer and month=:mnth and\n"
-                                   "year=:yea group by fio order by fio"));
+                                   "year=:yea group by person.id, fio order by fio, person.id"));
     layout.landscape = true;
     const double fio = 52, day = 6.6, sum = 52 + 31 * day;
     QVector<Item> head{label(QStringLiteral("Данные за:"), 0, 0, 0, true)};

@@ -8,18 +8,21 @@ using pf::report::Item;
 TForm17::TForm17(QWidget* parent) : ReportForm("Form17", QStringLiteral("Отчет по продукции"), "t_Report", parent)
 {
     t_Report = query();
+    // Nomenclature groups are told apart by id, so two of one name stay apart.
     t_Report->setSql(QStringLiteral(
         "select sum(smena.kol_vo-smena.brak)::numeric as kolvo, vid_oper.vid,\n"
-        "izdel.nom, oper.naimen, color,  round((izdel.massa*sum(smena.kol_vo-smena.brak))::numeric,2) as mass\n"
+        "izdel.nom, izdel.id_nom, oper.naimen, color,  "
+        "round((izdel.massa*sum(smena.kol_vo-smena.brak))::numeric,2) as mass\n"
         "from accounts_dep.smena,accounts_dep.izdel,accounts_dep.vid_oper, accounts_dep.oper where izdel.id=smena.i_id "
         "and vid_oper.id=oper.vid\n"
         "and oper.id=smena.o_id and smena.data<:data2 and smena.data>=:data1 \n"
-        "group by izdel.nom,color, oper.naimen, vid_oper.vid, izdel.massa order by izdel.nom"));
+        "group by izdel.nom, izdel.id_nom,color, oper.naimen, vid_oper.vid, izdel.massa order by izdel.nom, "
+        "izdel.id_nom"));
     const double mass = 120, kol = 150;
     layout.title = titleBand({label(QStringLiteral("Коробки"), mass, 30, 1, true, Qt::AlignRight),
                               label(QStringLiteral("Количество"), kol, 40, 1, true, Qt::AlignRight)});
     layout.child = gapBand();
-    layout.groups = {Group{QStringLiteral("nom"),
+    layout.groups = {Group{QStringLiteral("id_nom"),
                            band({value(QStringLiteral("nom"), 0, 100, {}, 0, true, Qt::AlignLeft)}),
                            band({value(QStringLiteral("sum(mass)"), mass, 30, {}, 0, true),
                                  value(QStringLiteral("sum(kolvo)"), kol, 40, {}, 0, true)})}};

@@ -71,13 +71,15 @@ TForm18::TForm18(QWidget* parent) : pf::Form(parent)
     makeDialogFrame();
 
     XLS_Rep = DataModule6->newQuery(this, "XLS_Rep");
+    // One line per product kind and group: two groups of one name keep their own lines.
     XLS_Rep->setSql(QStringLiteral(
         "select sum(smena.kol_vo-smena.brak)::numeric as kolvo, vid_oper.vid,\n"
         "izdel.nom, oper.naimen, color,izdel.massa*sum(smena.kol_vo-smena.brak) as mass \n"
         "from accounts_dep.smena,accounts_dep.izdel,accounts_dep.vid_oper, accounts_dep.oper where izdel.id=smena.i_id "
         "and vid_oper.id=oper.vid\n"
         "and oper.id=smena.o_id and smena.data<:data2 and smena.data>=:data1 \n"
-        "group by izdel.nom,color, oper.naimen, vid_oper.vid, izdel.massa order by izdel.nom"));
+        "group by izdel.nom, izdel.id_nom,color, oper.naimen, vid_oper.vid, izdel.massa order by izdel.nom, "
+        "izdel.id_nom"));
 
     pf::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     pf::on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });

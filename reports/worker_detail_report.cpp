@@ -28,11 +28,13 @@ TForm20::TForm20(QWidget* parent)
     const QString average = QStringLiteral(" and f.id_p=smena.w_id and f.id_o=7778");
     const QString day = QStringLiteral(" and f.i_night=0"), night = QStringLiteral(" and f.i_night=1");
     // s_prize names smena's cena: operations have a cena column of their own.
+    // Workers break on their ids, so namesakes stay apart.
     w_Report->setSql(
-        QStringLiteral("select s_caption fio, izdel.marka, vid_oper.vid, oper.naimen, sum(time) as sum_time,\n"
-                       "sum(smena.kol_vo)::numeric(10,2) as kolvo, sum(smena.brak) as brk, sum((kol_vo-brak)*\n"
-                       "smena.cena)::numeric(10,2) as summa, color, "
-                       "sum(prize*(kol_vo-brak)*smena.cena/100)::numeric(10,2) as s_prize,\n") +
+        QStringLiteral(
+            "select s_caption fio, smena.w_id, izdel.marka, vid_oper.vid, oper.naimen, sum(time) as sum_time,\n"
+            "sum(smena.kol_vo)::numeric(10,2) as kolvo, sum(smena.brak) as brk, sum((kol_vo-brak)*\n"
+            "smena.cena)::numeric(10,2) as summa, color, "
+            "sum(prize*(kol_vo-brak)*smena.cena/100)::numeric(10,2) as s_prize,\n") +
         QStringList{
             fatigueSum("f_sum7", "f.cnt*f.price", 1, utility + day),
             fatigueSum("f_sum7_n", "f.cnt*f.price", 3, utility + night),
@@ -49,7 +51,7 @@ TForm20::TForm20(QWidget* parent)
                        "and smena.o_id=oper.id and w_id=s_code::integer and oper.vid=vid_oper.id \n"
                        "and smena.data<:data10 and smena.data>=:data9 \n"
                        "group by fio, marka,vid_oper.vid, oper.naimen, color, w_id \n"
-                       "order by fio, marka, vid_oper.vid, oper.naimen"));
+                       "order by fio, w_id, marka, vid_oper.vid, oper.naimen"));
     layout.title = titleBand();
     layout.child = gapBand();
     const double hours = 100, brk = 118, kol = 133, sum = 160;
@@ -89,7 +91,7 @@ TForm20::TForm20(QWidget* parent)
     footer += {label(QStringLiteral("Цена ср. сд. за 1 ч.:"), 30, 50, line, true),
                value(QStringLiteral("sum(summa)/sum(sum_time)"), tw, 40, kTwoDecimals, line, true),
                value(QStringLiteral("sum(summa)/sum(sum_time)/1.2"), tn, 40, kTwoDecimals, line, true)};
-    layout.groups = {Group{QStringLiteral("fio"),
+    layout.groups = {Group{QStringLiteral("w_id"),
                            band({value(QStringLiteral("fio"), 0, 100, {}, 0, true, Qt::AlignLeft),
                                  label(QStringLiteral("Часы"), hours, 16, 1, true, Qt::AlignRight),
                                  label(QStringLiteral("Брак"), brk, 14, 1, true, Qt::AlignRight),

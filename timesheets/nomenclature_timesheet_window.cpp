@@ -40,6 +40,8 @@ QString TForm31::groupSql(bool utility)
 {
     // A line is a group, a worker, a kind and a night flag; its hours, money
     // and rate are those of the line's kind, so lines of 7777 and 7782 add up.
+    // Ids follow the names in the order, so each group's and each worker's
+    // lines stay together when two share a name.
     const QString kind = utility ? QStringLiteral("f.id_o=h.i_type") : QStringLiteral("f.id_o=7778");
     const QString groupKind =
         utility ? QStringLiteral("(f3.id_o=7777 or f3.id_o=7782)") : QStringLiteral("f3.id_o=7778");
@@ -68,7 +70,7 @@ QString TForm31::groupSql(bool utility)
         QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id and %1 and h.id_nom=i.id")
             .arg(utility ? QStringLiteral("(i_type=7777 or i_type=7782)") : QStringLiteral("i_type=7778")),
         QStringLiteral("group by p.id, p.s_caption, h.i_type, h.i_night, h.id_nom, i.s_caption"),
-        QStringLiteral("order by s_nom, fio")}
+        QStringLiteral("order by s_nom, h.id_nom, fio, p.id, h.i_type, h.i_night")}
         .join(QLatin1Char('\n'));
 }
 
@@ -89,7 +91,7 @@ TForm31::TForm31(QWidget* parent) : pf::Form(parent)
     DBGridEh1->setAccessibleName(QStringLiteral("Табель по номенклатурным группам"));
     DBGridEh1->setTextElideMode(Qt::ElideNone);   // two-digit hours in the narrow day columns
     DBGridEh1->setColumns(groupColumns());
-    DBGridEh1->setGroupField(QStringLiteral("s_nom"));
+    DBGridEh1->setGroupField(QStringLiteral("id_nom"), QStringLiteral("s_nom"));
     DBGridEh1->setFooter(QStringLiteral("fio"), QStringLiteral("ИТОГО:"), {QStringLiteral("f_price")});
     DataSource1 = new pf::DataSource(H_Tabel_Eh, this);
     DBGridEh1->setDataSource(DataSource1);

@@ -17,11 +17,12 @@ using namespace timesheet;
 
 QString TForm30::payrollSql()
 {
-    // UNION ALL: equal day amounts of the two journals are both paid.
+    // UNION ALL: equal day amounts of the two journals are both paid. Workers
+    // and groups are told apart by id, so two of one name keep their lines.
     return QStringList{
         QStringLiteral("select slct.fio, slct.s_caption s_nom, slct.id id_nom, sum(slct.sum)::numeric(15,2) sum_all, "
                        "(sum(slct.sum)/1.2)::numeric(15,2) sum_all_12 from "),
-        QStringLiteral("(SELECT p.fio,"),
+        QStringLiteral("(SELECT p.id id_p, p.fio,"),
         QStringLiteral("    i.s_caption,"),
         QStringLiteral("    i.id,"),
         QStringLiteral("    sum(nf.f_sum)::numeric(15,2) AS sum,"),
@@ -31,9 +32,9 @@ QString TForm30::payrollSql()
         QStringLiteral("    accounts_dep.person p"),
         QStringLiteral("  WHERE i.id = nf.id_nom AND p.id::numeric = nf.id_p::numeric and nf.d_date<:data2 and "
                        "nf.d_date>=:data1 "),
-        QStringLiteral("  GROUP BY i.id, i.s_caption, p.fio, nf.d_date"),
+        QStringLiteral("  GROUP BY i.id, i.s_caption, p.id, p.fio, nf.d_date"),
         QStringLiteral("UNION ALL"),
-        QStringLiteral(" SELECT p.fio,"),
+        QStringLiteral(" SELECT p.id, p.fio,"),
         QStringLiteral("    i.s_caption,"),
         QStringLiteral("    i.id,"),
         QStringLiteral("    sum(ns.f_sum)::numeric(15,2) AS sum,"),
@@ -43,8 +44,8 @@ QString TForm30::payrollSql()
         QStringLiteral("    accounts_dep.person p"),
         QStringLiteral("  WHERE i.id::numeric = ns.id_nom::numeric AND p.id = ns.id_p and ns.d_date<:data4 and "
                        "ns.d_date>=:data3 "),
-        QStringLiteral("  GROUP BY i.id, i.s_caption, p.fio, ns.d_date) slct  group by slct.fio, slct.s_caption, "
-                       "slct.id order by slct.s_caption, slct.fio;")}
+        QStringLiteral("  GROUP BY i.id, i.s_caption, p.id, p.fio, ns.d_date) slct  group by slct.id_p, slct.fio, "
+                       "slct.s_caption, slct.id order by slct.s_caption, slct.id, slct.fio, slct.id_p;")}
         .join(QLatin1Char('\n'));
 }
 
@@ -72,7 +73,7 @@ TForm30::TForm30(QWidget* parent) : pf::Form(parent)
     net.field = QStringLiteral("sum_all_12");
     net.title = QStringLiteral("Сумма без РК");
     DBGridEh1->setColumns({name, sum, group, net});
-    DBGridEh1->setGroupField(QStringLiteral("s_nom"));
+    DBGridEh1->setGroupField(QStringLiteral("id_nom"), QStringLiteral("s_nom"));
     DBGridEh1->setFooter(QStringLiteral("fio"), QStringLiteral("ИТОГО:"),
                          {QStringLiteral("sum_all"), QStringLiteral("sum_all_12")});
     DataSource1 = new pf::DataSource(H_Tabel_Mem, this);

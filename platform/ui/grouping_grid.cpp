@@ -22,10 +22,11 @@ void GroupingModel::setBaseFont(const QFont& font)
     lines_->setBaseFont(font);
 }
 
-void GroupingModel::setGroupField(const QString& field)
+void GroupingModel::setGroupField(const QString& field, const QString& captionField)
 {
     beginResetModel();
     groupField_ = field;
+    captionField_ = captionField;
     regroup();
     endResetModel();
 }
@@ -134,9 +135,16 @@ QVariant GroupingModel::groupData(int group, int column, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-    case Qt::ToolTipRole:
-        // The group's value spans the row from its first column.
-        return column == 0 ? maskedText(groups_[group].key, maskOf(groupField_)) : QString();
+    case Qt::ToolTipRole: {
+        // The group's caption spans the row from its first column.
+        if (column != 0)
+            return QString();
+        if (captionField_.isEmpty())
+            return maskedText(groups_[group].key, maskOf(groupField_));
+        const DataSet* ds = dataSet();
+        const int caption = ds ? ds->fieldIndex(captionField_) : -1;
+        return maskedText(caption < 0 ? QVariant() : ds->value(groups_[group].first, caption), maskOf(captionField_));
+    }
     case Qt::AccessibleDescriptionRole: return QStringLiteral("Группа");
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     case Qt::FontRole: {

@@ -27,8 +27,10 @@ public:
     void setBaseFont(const QFont& font);
 
     // Consecutive records with equal values of the field form a group; the
-    // field need not be a shown column. Empty: no group rows, one group.
-    void setGroupField(const QString& field);
+    // field need not be a shown column. Empty: no group rows, one group. The
+    // group row shows captionField of the group's first record (the field
+    // itself when empty), so groups that share a caption stay apart by key.
+    void setGroupField(const QString& field, const QString& captionField = {});
     const QString& groupField() const { return groupField_; }
     // A footer row under every group: the text under the column of textField
     // (the first column when it is not shown), the sums of sumFields under
@@ -66,6 +68,7 @@ private:
 
     DataSetModel* lines_;
     QString groupField_;
+    QString captionField_;
     QString footerTextField_;
     QString footerText_;
     QStringList sumFields_;
@@ -90,7 +93,10 @@ public:
     DataSource* dataSource() const { return source_; }
     void setColumns(const QVector<GridColumn>& columns);
     const QVector<GridColumn>& columns() const { return model_->columns(); }   // hidden ones included
-    void setGroupField(const QString& field) { model_->setGroupField(field); }
+    void setGroupField(const QString& field, const QString& captionField = {})
+    {
+        model_->setGroupField(field, captionField);
+    }
     void setFooter(const QString& textField, const QString& text, const QStringList& sumFields)
     {
         model_->setFooter(textField, text, sumFields);

@@ -157,6 +157,34 @@ TEST(GroupingGrid, GroupsShowTheirLinesAndFooterSumsInOrder)
     EXPECT_EQ(f.grid.columnSpan(6, 0), 1);
 }
 
+// Grouped by an id and headed by a name: two groups of one name stay two,
+// each headed by the name and with its own sums.
+TEST(GroupingGrid, GroupsOfOneCaptionStayApartByTheirKey)
+{
+    const QVector<pf::FieldDef> fields{{"id", FieldType::Integer},
+                                       {"fio", FieldType::Text},
+                                       {"nom", FieldType::Text},
+                                       {"summa", FieldType::Float},
+                                       {"kol", FieldType::Integer}};
+    Fixture f({{7, QString("Иванов"), QString("Кольца"), 100.0, 2},
+               {9, QString("Иванов"), QString("Плиты"), 20.25, 4},
+               {9, QString("Иванов"), QString("Блоки"), 1.0, 1}},
+              fields);
+    f.grid.setGroupField("id", "fio");
+    EXPECT_EQ(f.grid.groupCount(), 2);
+    EXPECT_EQ(shown(f.model()),
+              (std::vector<std::string>{
+                  "G Иванов |  | ",
+                  "L Кольца | 100.00 | 2",
+                  "F ИТОГО: | 100.00 | 2.00",
+                  "G Иванов |  | ",
+                  "L Плиты | 20.25 | 4",
+                  "L Блоки | 1.00 | 1",
+                  "F ИТОГО: | 21.25 | 5.00",
+              }));
+    EXPECT_EQ(f.grid.columnOf("id"), -1);   // the key need not be a column
+}
+
 TEST(GroupingGrid, OneGroupNoRowsAndReReadRows)
 {
     Fixture f({{QString("Петров"), QString("Плиты"), 1.5}, {QString("Петров"), QString("Блоки"), 2.0}},

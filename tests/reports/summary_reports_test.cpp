@@ -39,11 +39,13 @@ protected:
         pf::report::setPreviewDriver({});
         kit::ClientTest::TearDown();
     }
-    void position(int product, int operation, double price, int quantity, int color, const char* date = "2021-03-10")
+    // A journal row of Ivanov's, or of another worker's.
+    void position(int product, int operation, double price, int quantity, int color, const char* date = "2021-03-10",
+                  int worker = 0)
     {
         db->exec(QString("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, "
                          "time) values (%1, %2, %3, %4, %5, 0, '%6', 1, %7, 8)")
-                     .arg(plant->ivanov)
+                     .arg(worker ? worker : plant->ivanov)
                      .arg(product)
                      .arg(operation)
                      .arg(price)
@@ -154,6 +156,76 @@ TEST_F(SummaryReportsTest, ExportWritesTheOperationTextWithItsColour)
     EXPECT_EQ(text(3, 3), "Заготовки");
     EXPECT_EQ(text(3, 4), "2");   // 4 × 0.5 boxes
     EXPECT_EQ(text(3, 5), "4");
+}
+
+// Two workers of one name are two worker groups, each with its own totals.
+TEST_F(SummaryReportsTest, WorkerReportsKeepTwoWorkersOfOneNameApart)
+{
+    const auto worker = [&] {
+        return db->scalar("insert into accounts_dep.person(fio) values ('Смирнов С.С.') returning id").toInt();
+    };
+    const int smirnov = worker(), namesake = worker();
+    position(plant->product, plant->operation, 10, 10, 0, "2021-03-10", smirnov);   // 100
+    position(plant->product, plant->operation, 10, 4, 0, "2021-03-10", namesake);   // 40
+    db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price) values "
+                     "(%1, 7782, %2, '2021-03-11', 3, 2021, 2, 15)")
+                 .arg(namesake)
+                 .arg(plant->group));
+    inReports([&] {
+        Form18->Button4->click();
+        EXPECT_EQ(page().count("Смирнов С.С."), 2) << page().toStdString();
+        // Each worker's footer: his money, and with his utility work.
+        EXPECT_TRUE(page().contains("\n100.00\n83.33\n100.000\n83.333\n")) << page().toStdString();
+        EXPECT_TRUE(page().contains("\n40.00\n33.33\n70.000\n58.333\n")) << page().toStdString();
+
+        Form18->Button1->click();
+        EXPECT_EQ(page().count("Смирнов С.С."), 2) << page().toStdString();
+        EXPECT_TRUE(page().contains("Сдел.\n8\n100.00\n83.33\n")) << page().toStdString();
+        EXPECT_TRUE(page().contains("Сдел.\n8\n40.00\n33.33\n")) << page().toStdString();
+    });
+}
+
+// Two nomenclature groups of one name are two groups of the product reports
+// and two lines of the export.
+TEST_F(SummaryReportsTest, ProductReportsKeepTwoGroupsOfOneNameApart)
+{
+    const int namesake =
+        db->scalar("insert into cmn_classifier.item(s_caption, b_excluded) values ('Кирпич', 0) returning id").toInt();
+    const int product = db->scalar(QString("insert into cmn_gds_and_srv.gds_and_srv(s_caption, id_class_item, massa) "
+                                           "values ('КС-14', %1, 2.5) returning id")
+                                       .arg(namesake))
+                            .toInt();
+    const int work =
+        db->scalar(QString("insert into accounts_dep.oper(vid, naimen, i_id) values (%1, 0, %2) returning id")
+                       .arg(plant->kind)
+                       .arg(product))
+            .toInt();
+    position(plant->product, plant->operation, 10, 3, 0);   // КС-12 of the first "Кирпич"
+    position(product, work, 10, 5, 0);                      // КС-14 of the second
+    QTemporaryDir dir;
+    spreadsheet::setExportFolder(dir.path());
+    xlsxfile::KeepingOpener opener;
+    pf::xlsx::setOpener(&opener);
+    inReports([&] {
+        Form18->Button2->click();
+        EXPECT_EQ(page().count("Кирпич"), 2) << page().toStdString();
+
+        Form18->Button3->click();
+        EXPECT_EQ(page().count("Кирпич"), 2) << page().toStdString();
+        EXPECT_TRUE(page().contains("КС-12")) << page().toStdString();
+        EXPECT_TRUE(page().contains("КС-14"));
+
+        Form18->Button6->click();
+        EXPECT_EQ(Form18->Button6->text(), "Excel (2 из 2)");
+    });
+    pf::xlsx::setOpener(nullptr);
+    spreadsheet::setExportFolder({});
+    ASSERT_EQ(opener.opened.size(), 1u);
+    const xlsxfile::Sheet sheet = xlsxfile::read(opener.opened.front()).sheets.front();
+    EXPECT_EQ(sheet.text(2, 1), "Кирпич");
+    EXPECT_EQ(sheet.text(2, 5), "3");
+    EXPECT_EQ(sheet.text(3, 1), "Кирпич");
+    EXPECT_EQ(sheet.text(3, 5), "5");
 }
 
 }   // namespace

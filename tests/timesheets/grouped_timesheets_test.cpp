@@ -55,6 +55,15 @@ protected:
             EXPECT_TRUE(ran);
         });
     }
+    int worker(const char* fio)
+    {
+        return db->scalar(QString("insert into accounts_dep.person(fio) values ('%1') returning id").arg(fio)).toInt();
+    }
+    int newGroup(const char* name)
+    {
+        return db->scalar(QString("insert into cmn_classifier.item(s_caption) values ('%1') returning id").arg(name))
+            .toInt();
+    }
     xlsxfile::Sheet exported(size_t at = 0)
     {
         EXPECT_GT(opener.opened.size(), at);
@@ -65,6 +74,36 @@ protected:
     QTemporaryDir dir;
     xlsxfile::KeepingOpener opener;
 };
+
+// The grid's rows as read on the screen: "G" group, "L" line, "F" footer,
+// then the cells of the given fields.
+std::vector<std::string> gridRows(pf::GroupingGrid* grid, const QStringList& fields)
+{
+    std::vector<std::string> rows;
+    const QAbstractItemModel* m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells{grid->rowKind(r) == pf::GroupingGrid::RowKind::Group      ? "G"
+                              : grid->rowKind(r) == pf::GroupingGrid::RowKind::Line ? "L"
+                                                                                    : "F"};
+        for (const QString& f : fields)
+            cells << m->index(r, grid->columnOf(f)).data().toString();
+        rows.push_back(cells.join(" | ").toStdString());
+    }
+    return rows;
+}
+
+// Rows of a sheet, the given columns of each joined by " | ".
+std::vector<std::string> sheetRows(const xlsxfile::Sheet& sheet, int first, int last, const QVector<int>& columns)
+{
+    std::vector<std::string> rows;
+    for (int r = first; r <= last; ++r) {
+        QStringList cells;
+        for (int c : columns)
+            cells << sheet.text(r, c);
+        rows.push_back(cells.join(" | ").toStdString());
+    }
+    return rows;
+}
 
 const QDate kNovember(2026, 11, 20);   // 30 days
 const QDate kDecember(2026, 12, 10);
@@ -232,6 +271,113 @@ TEST_F(GroupedTimesheetTest, PayrollOfAMonthWithoutAmounts)
     EXPECT_EQ(sheet.text(4, 3), "0");
     EXPECT_EQ(sheet.text(5, 1), "ИТОГО:");
     EXPECT_EQ(sheet.text(5, 4), "0");
+}
+
+// Two groups and two workers of one name: each keeps its own lines, heading
+// and total, and the grand total counts each group once.
+TEST_F(GroupedTimesheetTest, GroupWindowKeepsGroupsAndWorkersOfOneNameApart)
+{
+    const QDate d(2026, 11, 2);
+    inWindow(
+        kNovember, "Form31", &TForm1::N19,
+        [&] {
+            const int smirnov = worker("Смирнов С.С."), namesake = worker("Смирнов С.С.");
+            const int cleaning2 = newGroup("Уборка");
+            entry(smirnov, 7778, plant->group, d, 1, 10);
+            entry(smirnov, 7778, plant->group, d, 1, 20, 1);
+            entry(namesake, 7778, plant->group, d, 2, 10);
+            entry(namesake, 7778, plant->group, d, 2, 20, 1);
+            entry(plant->petrova, 7778, cleaning, d, 6, 100);
+            entry(plant->ivanov, 7778, cleaning2, d, 2, 50);
+            entry(plant->petrova, 7778, cleaning2, d, 1, 10);
+        },
+        [&] {
+            EXPECT_EQ(gridRows(Form31->DBGridEh1, {"fio", "s_night", "f_price"}),
+                      (std::vector<std::string>{
+                          "G | Кирпич |  | ",
+                          "L | Смирнов С.С. | дн. | 10.00",
+                          "L | Смирнов С.С. | ноч. | 20.00",
+                          "L | Смирнов С.С. | дн. | 20.00",
+                          "L | Смирнов С.С. | ноч. | 40.00",
+                          "F | ИТОГО: |  | 90.00",
+                          "G | Уборка |  | ",
+                          "L | Петрова А.С. | дн. | 600.00",
+                          "F | ИТОГО: |  | 600.00",
+                          "G | Уборка |  | ",
+                          "L | Иванов И.И. | дн. | 100.00",
+                          "L | Петрова А.С. | дн. | 10.00",
+                          "F | ИТОГО: |  | 110.00",
+                      }));
+            Form31->Button2->click();
+        });
+    EXPECT_EQ(sheetRows(exported(), 3, 16, {1, 2, 3, 36}),
+              (std::vector<std::string>{
+                  "Кирпич |  |  | ",
+                  " | Смирнов С.С. | дн. | 10",
+                  " | Смирнов С.С. | ноч. | 20",
+                  " | Смирнов С.С. | дн. | 20",
+                  " | Смирнов С.С. | ноч. | 40",
+                  " | ИТОГО: |  | 90",
+                  "Уборка |  |  | ",
+                  " | Петрова А.С. | дн. | 600",
+                  " | ИТОГО: |  | 600",
+                  "Уборка |  |  | ",
+                  " | Иванов И.И. | дн. | 100",
+                  " | Петрова А.С. | дн. | 10",
+                  " | ИТОГО: |  | 110",
+                  "ИТОГО: |  |  | 800",
+              }));
+}
+
+TEST_F(GroupedTimesheetTest, PayrollKeepsGroupsAndWorkersOfOneNameApart)
+{
+    const QDate d(2026, 12, 3);
+    inWindow(
+        kDecember, "Form30", &TForm1::N23,
+        [&] {
+            const int smirnov = worker("Смирнов С.С."), namesake = worker("Смирнов С.С.");
+            const int cleaning2 = newGroup("Уборка");
+            entry(plant->ivanov, 7777, plant->group, d, 1, 100);
+            entry(smirnov, 7778, plant->group, d, 3, 10);
+            entry(namesake, 7778, plant->group, d, 5, 10);
+            entry(plant->petrova, 7778, cleaning, d, 1, 10);
+            entry(plant->ivanov, 7778, cleaning2, d, 2, 10);
+            entry(plant->petrova, 7778, cleaning2, d, 1, 5);
+        },
+        [&] {
+            EXPECT_EQ(gridRows(Form30->DBGridEh1, {"fio", "sum_all", "sum_all_12"}),
+                      (std::vector<std::string>{
+                          "G | Кирпич |  | ",
+                          "L | Иванов И.И. | 100.00 | 83.33",
+                          "L | Смирнов С.С. | 30.00 | 25.00",
+                          "L | Смирнов С.С. | 50.00 | 41.67",
+                          "F | ИТОГО: | 180.00 | 150.00",
+                          "G | Уборка |  | ",
+                          "L | Петрова А.С. | 10.00 | 8.33",
+                          "F | ИТОГО: | 10.00 | 8.33",
+                          "G | Уборка |  | ",
+                          "L | Иванов И.И. | 20.00 | 16.67",
+                          "L | Петрова А.С. | 5.00 | 4.17",
+                          "F | ИТОГО: | 25.00 | 20.84",
+                      }));
+            Form30->Button2->click();
+        });
+    EXPECT_EQ(sheetRows(exported(), 3, 15, {1, 2, 3, 4}),
+              (std::vector<std::string>{
+                  "Кирпич |  |  | ",
+                  " | Иванов И.И. | 100 | 83.33",
+                  " | Смирнов С.С. | 30 | 25",
+                  " | Смирнов С.С. | 50 | 41.67",
+                  " | ИТОГО: | 180 | 150",
+                  "Уборка |  |  | ",
+                  " | Петрова А.С. | 10 | 8.33",
+                  " | ИТОГО: | 10 | 8.33",
+                  "Уборка |  |  | ",
+                  " | Иванов И.И. | 20 | 16.67",
+                  " | Петрова А.С. | 5 | 4.17",
+                  " | ИТОГО: | 25 | 20.84",
+                  "ИТОГО: |  | 215 | 179.17",
+              }));
 }
 
 }   // namespace

@@ -181,6 +181,60 @@ TEST_F(ShiftTimesheetTest, PrintShowsTheMonthInThePreview)
     EXPECT_TRUE(out.contains(QRegularExpression("Иванов И.И. +8 +10 +18"))) << out.toStdString();
 }
 
+// Two workers of one name are two lines of the printed and exported month,
+// each with its own hours summed over its shifts.
+TEST_F(ShiftTimesheetTest, PrintAndExportKeepTwoWorkersOfOneNameApart)
+{
+    const auto worker = [&] {
+        return db->scalar("insert into accounts_dep.person(fio) values ('Смирнов С.С.') returning id").toInt();
+    };
+    const int smirnov = worker(), namesake = worker();
+    row(smirnov, "d2=8");
+    row(namesake, "d2;d3=4;5");
+    db->exec(QString("insert into accounts_dep.h_tabel(w_id, smena, month, year, d3) values (%1, 3, 2, 2026, 2)")
+                 .arg(smirnov));
+    QTemporaryDir dir;
+    spreadsheet::setExportFolder(dir.path());
+    xlsxfile::KeepingOpener opener;
+    pf::xlsx::setOpener(&opener);
+    pf::report::Layout printed;
+    QVector<pf::report::Page> pages;
+    pf::report::setPreviewDriver(
+        [&](const pf::report::Layout& layout, const QVector<pf::report::Page>& shown, const QString&) {
+            printed = layout;
+            pages = shown;
+        });
+    inTimesheet(kFebruary, [&] {
+        Form19->Button6->click();
+        Form19->Button2->click();
+        EXPECT_EQ(Form19->Button2->text(), "Excel (2 из 2)");
+    });
+    pf::report::setPreviewDriver({});
+    pf::xlsx::setOpener(nullptr);
+    spreadsheet::setExportFolder({});
+
+    ASSERT_EQ(opener.opened.size(), 1u);
+    const xlsxfile::Sheet sheet = xlsxfile::read(opener.opened[0]).sheets.front();
+    for (auto [r, d2, d3, total] : {std::tuple{3, "8", "2", "10"}, std::tuple{4, "4", "5", "9"}}) {
+        EXPECT_EQ(sheet.text(r, 1), "Смирнов С.С.") << r;
+        EXPECT_EQ(sheet.text(r, 3), d2) << r;
+        EXPECT_EQ(sheet.text(r, 4), d3) << r;
+        EXPECT_EQ(sheet.text(r, 33), total) << r;
+    }
+    EXPECT_EQ(sheet.text(5, 1), "");
+
+    ASSERT_EQ(pages.size(), 1);
+    const QString pdf = dir.filePath("month.pdf");
+    pf::report::writePdf(printed, pages, pdf);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_EQ(out.count("Смирнов С.С."), 2) << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression("Смирнов С.С. +8 +2 +10\\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression("Смирнов С.С. +4 +5 +9\\n"))) << out.toStdString();
+}
+
 }   // namespace
 
 namespace {
