@@ -81,11 +81,18 @@ QString TDataModule6::monthTimesheetSql(int shift)
                        "h_tabel.smena,h_tabel.id order by fio");
 }
 
+QStringList TDataModule6::sessionSettings()
+{
+    return {QStringLiteral("SET DateStyle = 'ISO, DMY'"), QStringLiteral("SET search_path = public"),
+            QStringLiteral("SET jit = off")};
+}
+
 TDataModule6::TDataModule6(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DataModule6"));
     ADO_DB = new pf::Connection(this);
     ADO_DB->setObjectName(QStringLiteral("ADO_DB"));
+    ADO_DB->setSessionSettings(sessionSettings());
 
     Smena1 = makeQuery(this, ADO_DB, "Smena1", shiftSql(1));
     Smena2 = makeQuery(this, ADO_DB, "Smena2", shiftSql(2));

@@ -64,6 +64,10 @@ public:
     std::array<pf::Query*, 4> shiftQueries() const { return {Smena1, Smena2, Smena3, Smena4}; }
 
     // The statements, for windows that build their own copies.
+    // What every session of the client sets for itself: day-first dates in the
+    // statements' date texts, the shared types of the public schema, and no
+    // JIT (it costs the per-worker timesheet queries half a second a month).
+    static QStringList sessionSettings();
     static QString shiftSql(int shift);
     static QString monthTimesheetSql(int shift);
 };

@@ -76,6 +76,14 @@ void Connection::open()
     if (!db.open())
         throw toDbError(db.lastError());
     depth_ = 0;
+    for (const QString& statement : std::as_const(sessionSettings_)) {
+        QSqlQuery query(db);
+        if (!query.exec(statement)) {
+            const DbError error = toDbError(query.lastError());
+            db.close();
+            throw error;
+        }
+    }
 }
 
 void Connection::unregisterCursor(OdbcCursor* cursor)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -20,6 +21,11 @@ public:
     ~Connection() override;
 
     void setConnectionString(const QString& text) { connectionString_ = text; }
+    // Statements run on every new session right after it opens: the session
+    // settings the application's statements rely on, so that none of them is
+    // left to the server's or the role's configuration.
+    void setSessionSettings(const QStringList& statements) { sessionSettings_ = statements; }
+    const QStringList& sessionSettings() const { return sessionSettings_; }
     const QString& connectionString() const { return connectionString_; }
 
     void open();   // throws DbError
@@ -46,6 +52,7 @@ private:
     std::vector<OdbcCursor*> cursors_;
     QString name_;
     QString connectionString_;
+    QStringList sessionSettings_;
     int depth_ = 0;
     bool failed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "kit/kit.h"
 
 #include "data/data_module.h"
+#include "platform/db/query.h"
 
 namespace {
 
@@ -46,6 +47,38 @@ protected:
     kit::TestDatabase db;
     TDataModule6 module;
 };
+
+// Every test database gives the role month-first dates, no public schema and
+// JIT; the client's session sets what its statements need for itself.
+TEST_F(CheckCountTest, TheSessionSetsItsOwnDateStyleSearchPathAndJit)
+{
+    const auto read = [](pf::Query& q, const QString& sql) {
+        q.close();
+        q.setSql(sql);
+        q.open();
+        const QString value = q.currentValue(0).toString();
+        q.close();
+        return value;
+    };
+    pf::Connection plain;   // a session that sets nothing gets the role's defaults
+    plain.setConnectionString(db.connectionString());
+    plain.open();
+    pf::Query bare;
+    bare.setConnection(&plain);
+    EXPECT_EQ(read(bare, "show datestyle"), "ISO, MDY");
+    EXPECT_EQ(read(bare, "show jit"), "on");
+
+    pf::Query& client = *module.Control;
+    EXPECT_EQ(read(client, "show datestyle"), "ISO, DMY");
+    EXPECT_EQ(read(client, "show jit"), "off");
+    EXPECT_EQ(read(client, "select '14.12.2026'::date::text"), "2026-12-14");
+    EXPECT_EQ(read(client, "select 1.005::t_money::text"), "1.01");
+
+    // The settings come back with a session opened anew.
+    module.ADO_DB->close();
+    module.ADO_DB->open();
+    EXPECT_EQ(read(client, "select '01.4.2024'::date::text"), "2024-04-01");
+}
 
 TEST_F(CheckCountTest, ZeroCountShowsNothing)
 {

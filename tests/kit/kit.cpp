@@ -5,6 +5,7 @@
 #include "app/login_dialog.h"
 #include "app/startup.h"
 #include "build_constants.h"
+#include "data/data_module.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/application.h"
 
@@ -37,6 +38,14 @@ TestDatabase::TestDatabase()
 {
     adminConnection().execute(QStringLiteral("drop database if exists %1 with (force)").arg(name_));
     adminConnection().execute(QStringLiteral("create database %1 template tabel_template").arg(name_));
+    // A plant's server may give the client's role any session defaults: each
+    // test database gives month-first dates, no public schema and JIT, which
+    // the client's own session settings must override.
+    for (const char* setting : {"datestyle = 'ISO, MDY'", "search_path = '\"$user\"'", "jit = on"})
+        adminConnection().execute(
+            QStringLiteral("alter role current_user in database %1 set %2").arg(name_, QLatin1String(setting)));
+    // The tests' own statements are written as the client's are.
+    connection_.setSessionSettings(TDataModule6::sessionSettings());
     connection_.setConnectionString(connectionString());
     connection_.open();
 }
