@@ -61,10 +61,24 @@ void CatalogueList::setList(pf::DataSet* list, const QVector<pf::GridColumn>& co
     DBGrid1->setDataSource(DataSource1);
 }
 
+void CatalogueList::designDefaultButton(QPushButton* button)
+{
+    designedDefault_ = button;
+    setDefaultButton(button);
+}
+
+// Making "Выбрать" the default took the role from the designed button.
+void CatalogueList::restoreDefaultButton()
+{
+    change_->setDefault(false);
+    if (designedDefault_)
+        setDefaultButton(designedDefault_);
+}
+
 void CatalogueList::prepareBrowse(std::initializer_list<QPushButton*> enabled)
 {
     change_->setText(QStringLiteral("Изменить"));
-    change_->setDefault(false);
+    restoreDefaultButton();
     for (QPushButton* b : enabled)
         b->setEnabled(true);
 }

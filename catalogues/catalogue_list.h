@@ -41,6 +41,8 @@ public:
     // Pick use: the change command reads "Выбрать" and is the enabled default
     // button; the given commands are disabled; the search box is enabled and cleared.
     void preparePick(std::initializer_list<QPushButton*> disabled);
+    // After a pick: the default button is the window's own again.
+    void finishPick() { restoreDefaultButton(); }
 
     // Search box: rows whose search field begins with (or contains) the text
     // as typed, taken literally.
@@ -49,6 +51,10 @@ public:
     bool Edit1KeyDown(int key);
 
 protected:
+    // The button Enter clicks in browse use, as the window is designed; none
+    // unless given.
+    void designDefaultButton(QPushButton* button);
+
     // The list shown, its columns, and the field the search box filters.
     // With `swallowEditingKeys` the search box ignores Delete, Home, End,
     // Left and Right, as the workers and groups lists do.
@@ -84,7 +90,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void restoreDefaultButton();
+
     pf::DataSet* list_ = nullptr;
+    QPushButton* designedDefault_ = nullptr;
     QString searchField_;
     bool swallowEditingKeys_ = false;
     bool searchAnywhere_ = false;

@@ -52,6 +52,7 @@ std::optional<GroupPick> TForm26::pick()
     setFixedWidth(460);
     item->open();
     showModal();
+    finishPick();
     Button1->setEnabled(true);
     Button2->setEnabled(true);
     item->close();

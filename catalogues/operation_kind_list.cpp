@@ -15,7 +15,7 @@ TForm8::TForm8(QWidget* parent)
     Button2 = changeButton();
     Button3 = deleteButton();
     Button4 = exitButton();
-    setDefaultButton(Button1);
+    designDefaultButton(Button1);
     setList(DataModule6->Vid_oper, {{QStringLiteral("VID"), QStringLiteral("Операции"), 400}}, QStringLiteral("vid"),
             false);
     Edit1->setVisible(false);   // this list offers no search
@@ -35,7 +35,7 @@ std::optional<KindPick> TForm8::pick()
     preparePick({Button1, Button3});
     Edit1->setVisible(false);
     showModal();
-    Button2->setDefault(false);
+    finishPick();
     DataModule6->Vid_oper->close();
     return picked_;
 }

@@ -28,7 +28,7 @@ TForm4::TForm4(QWidget* parent)
     Button2 = changeButton();
     Button3 = deleteButton();
     Button4 = exitButton();
-    setDefaultButton(Button1);
+    designDefaultButton(Button1);
     resize(900, 560);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     setList(DataModule6->Oper,
@@ -87,7 +87,7 @@ std::optional<OperationPick> TForm4::pick(bool dayOff, int shift, qint64 at)
         DataModule6->Oper->locate(QStringLiteral("id"), at);
     preparePick({Button1, Button3});
     showModal();
-    Button2->setDefault(false);
+    finishPick();
     DataModule6->Oper->close();
     return picked_;
 }

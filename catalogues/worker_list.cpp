@@ -16,7 +16,7 @@ TForm5::TForm5(QWidget* parent)
     Button2 = changeButton();
     Button3 = deleteButton();
     Button4 = exitButton();
-    setDefaultButton(Button1);
+    designDefaultButton(Button1);
     setList(DataModule6->Workers,
             {{QStringLiteral("fio"), QStringLiteral("ФИО"), 300},
              {QStringLiteral("s_staffpos_hl"), QStringLiteral("Должность"), 220}},
@@ -39,6 +39,7 @@ std::optional<WorkerPick> TForm5::pick(int mode)
     else
         preparePick({Button3, Button1});
     showModal();
+    finishPick();
     DataModule6->Workers->close();
     return picked_;
 }

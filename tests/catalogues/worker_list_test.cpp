@@ -1,5 +1,9 @@
 #include "catalogue_test.h"
 
+#include "catalogues/nomenclature_group_list.h"
+#include "catalogues/operation_kind_list.h"
+#include "catalogues/price_list.h"
+#include "catalogues/product_list.h"
 #include "catalogues/worker_dialog.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
@@ -178,6 +182,43 @@ TEST_F(WorkerListTest, PickModesHandTheWorkerToTheCaller)
             EXPECT_TRUE(Form5->Button3->isEnabled());
             EXPECT_FALSE(Form5->Button2->isDefault());
         });
+    });
+}
+
+// Every list that serves as a picker: once back in browse use, Enter clicks
+// the button the list is designed with ("Добавить"; none for the groups).
+TEST_F(WorkerListTest, BrowseUseAfterAPickGivesEnterBackToTheDesignedButton)
+{
+    struct Case {
+        const char* list;
+        std::function<void()> pick;
+        std::function<void()> browse;
+        const char* addDialog;   // null: Enter opens nothing
+    };
+    const Case cases[] = {
+        {"Form5", [] { Form5->pick(24); }, [] { Form1->N1Click(); }, "Form2"},
+        {"Form3", [] { Form3->pick(); }, [] { Form1->N3Click(); }, "Form7"},
+        {"Form4", [] { Form4->pick(false, 1); }, [] { Form1->N4Click(); }, "Form10"},
+        {"Form8", [] { Form8->pick(); }, [] { Form1->N6Click(); }, "Form9"},
+        {"Form26", [] { Form26->pick(); }, [] { Form1->N8Click(); }, nullptr},
+    };
+    inClient([&] {
+        for (const Case& c : cases) {
+            modals.on(c.list, [](pf::Form&) { return pf::ModalResult::Cancel; });
+            c.pick();
+            int added = 0;
+            if (c.addDialog)
+                modals.on(c.addDialog, [&](pf::Form&) {
+                    ++added;
+                    return pf::ModalResult::Cancel;
+                });
+            modals.on(c.list, [&](pf::Form& list) {
+                press(&list, Qt::Key_Return);
+                return pf::ModalResult::Cancel;
+            });
+            c.browse();
+            EXPECT_EQ(added, c.addDialog ? 1 : 0) << c.list;
+        }
     });
 }
 
