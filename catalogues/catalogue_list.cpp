@@ -67,6 +67,17 @@ void CatalogueList::designDefaultButton(QPushButton* button)
     setDefaultButton(button);
 }
 
+void CatalogueList::setFixedFilter(const QString& expression)
+{
+    fixedFilter_ = expression;
+    if (expression.isEmpty()) {
+        if (list_)
+            list_->setFiltered(false);
+        return;
+    }
+    Edit1Change();
+}
+
 // Making "Выбрать" the default took the role from the designed button.
 void CatalogueList::restoreDefaultButton()
 {
@@ -99,12 +110,17 @@ void CatalogueList::Edit1Change()
     if (!list_)
         return;
     const QString text = Edit1->text();
-    if (searchAnywhere_ ? text.trimmed().isEmpty() : text.isEmpty()) {
+    QString filter = fixedFilter_;
+    if (!(searchAnywhere_ ? text.trimmed().isEmpty() : text.isEmpty())) {
+        const QString search = searchField_ + QStringLiteral(" like ") +
+            (searchAnywhere_ ? pf::sql::contains(text) : pf::sql::beginsWith(text));
+        filter = filter.isEmpty() ? search : QStringLiteral("(%1) and %2").arg(filter, search);
+    }
+    if (filter.isEmpty()) {
         list_->setFiltered(false);
         return;
     }
-    list_->setFilter(searchField_ + QStringLiteral(" like ") +
-                     (searchAnywhere_ ? pf::sql::contains(text) : pf::sql::beginsWith(text)));
+    list_->setFilter(filter);
     list_->setFiltered(true);
 }
 

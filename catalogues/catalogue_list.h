@@ -54,6 +54,9 @@ protected:
     // The button Enter clicks in browse use, as the window is designed; none
     // unless given.
     void designDefaultButton(QPushButton* button);
+    // A filter the search box never lifts (a picker's rows to offer); the
+    // search narrows it. The empty text drops it and switches filtering off.
+    void setFixedFilter(const QString& expression);
 
     // The list shown, its columns, and the field the search box filters.
     // With `swallowEditingKeys` the search box ignores Delete, Home, End,
@@ -94,6 +97,7 @@ private:
 
     pf::DataSet* list_ = nullptr;
     QPushButton* designedDefault_ = nullptr;
+    QString fixedFilter_;
     QString searchField_;
     bool swallowEditingKeys_ = false;
     bool searchAnywhere_ = false;

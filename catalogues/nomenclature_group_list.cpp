@@ -45,8 +45,8 @@ std::optional<GroupPick> TForm26::pick()
 {
     Tag = 24;
     picked_.reset();
-    item->setFilter(QStringLiteral("b_excluded=0"));
-    item->setFiltered(true);
+    // Only groups in use, whatever the search box holds.
+    setFixedFilter(QStringLiteral("b_excluded=0"));
     preparePick({Button1, Button2});
     DBGrid1->setColumnVisible(QStringLiteral("s_excl"), false);
     setFixedWidth(460);
@@ -58,7 +58,7 @@ std::optional<GroupPick> TForm26::pick()
     item->close();
     DBGrid1->setColumnVisible(QStringLiteral("s_excl"), true);
     setFixedWidth(585);
-    item->setFiltered(false);
+    setFixedFilter(QString());
     return picked_;
 }
 
