@@ -1,6 +1,10 @@
 #include "catalogue_list.h"
 
+#include "data/data_module.h"
+
+#include "platform/db/connection.h"
 #include "platform/db/data_set.h"
+#include "platform/db/query.h"
 #include "platform/sql/sql_text.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/messages.h"
@@ -172,6 +176,45 @@ bool CatalogueList::askDelete(const QString& question)
 {
     return pf::messageBox(question, QStringLiteral("Удаление"), pf::MsgIcon::Question, pf::MsgButtons::YesNo) ==
         pf::MsgResult::Yes;
+}
+
+QString CatalogueList::firstUse(const QVector<Use>& uses)
+{
+    QString sql = QStringLiteral("select case");
+    for (int i = 0; i < uses.size(); ++i)
+        sql += QStringLiteral(" when %1 then %2").arg(uses[i].condition, QString::number(i + 1));
+    sql += QStringLiteral(" else 0 end as used");
+    pf::Query check;
+    check.setConnection(DataModule6->ADO_DB);
+    check.setSql(sql);
+    check.open();
+    const int used = check.fieldByName(QStringLiteral("used")).asInteger();
+    check.close();
+    return used > 0 ? uses[used - 1].message : QString();
+}
+
+bool CatalogueList::refuseUsed(const QVector<Use>& uses)
+{
+    const QString refusal = firstUse(uses);
+    if (!refusal.isEmpty())
+        pf::messageBox(refusal, QStringLiteral("Удаление"), pf::MsgIcon::Error);
+    return !refusal.isEmpty();
+}
+
+bool CatalogueList::deleteUnlessUsed(const QVector<Use>& uses, const std::function<void()>& remove)
+{
+    QString refusal;
+    {
+        pf::Transaction transaction(*DataModule6->ADO_DB);
+        refusal = firstUse(uses);
+        if (refusal.isEmpty()) {
+            remove();
+            transaction.commit();
+        }
+    }
+    if (!refusal.isEmpty())
+        pf::messageBox(refusal, QStringLiteral("Удаление"), pf::MsgIcon::Error);
+    return refusal.isEmpty();
 }
 
 void CatalogueList::returnToRow(int recNo)

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -78,6 +79,20 @@ protected:
     // Asks a delete question under "Удаление"; true on Yes.
     static bool askDelete(const QString& question);
 
+    // What keeps a row from being deleted: an SQL condition that holds while
+    // recorded work uses the row, and the sentence that says so.
+    struct Use {
+        QString condition;
+        QString message;
+    };
+    // Shows the sentence of the first use that holds under "Удаление"; true
+    // when the row is in use. For use outside a transaction.
+    static bool refuseUsed(const QVector<Use>& uses);
+    // Runs `remove` in a transaction that checks the uses again first, so work
+    // recorded since the first check is not orphaned; when it is in use after
+    // all, rolls back and then refuses as above. True when the row was deleted.
+    static bool deleteUnlessUsed(const QVector<Use>& uses, const std::function<void()>& remove);
+
     // Returns the list to a remembered row number; past the end, to the last row.
     void returnToRow(int recNo);
     // Closes and reopens the list (the filter stays).
@@ -94,6 +109,8 @@ protected:
 
 private:
     void restoreDefaultButton();
+    // The sentence of the first use that holds, empty when none.
+    static QString firstUse(const QVector<Use>& uses);
 
     pf::DataSet* list_ = nullptr;
     QPushButton* designedDefault_ = nullptr;

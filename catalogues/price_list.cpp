@@ -162,12 +162,21 @@ void TForm4::Button3Click()
     if (!current)
         return;
     const qint64 id = *current;
-    pf::Query* oper = DataModule6->Oper;
+    // The journal finds a position's operation and kind through this row.
+    const QVector<Use> uses = {
+        {QStringLiteral("exists (select 1 from accounts_dep.smena where o_id=%1)").arg(pf::sql::number(id)),
+         QStringLiteral("По операции есть записи в журнале смен.")},
+    };
+    if (refuseUsed(uses))
+        return;
     if (!askDelete(QStringLiteral("Удалить операцию?")))
         return;
-    DataModule6->Oper_del->paramByName(QStringLiteral("id")).setInteger(id);
-    DataModule6->Oper_del->execute();
-    reopenList();
+    const bool deleted = deleteUnlessUsed(uses, [id] {
+        DataModule6->Oper_del->paramByName(QStringLiteral("id")).setInteger(id);
+        DataModule6->Oper_del->execute();
+    });
+    if (deleted)
+        reopenList();
 }
 
 void TForm4::Button5Click()

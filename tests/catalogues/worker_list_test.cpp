@@ -84,6 +84,50 @@ TEST_F(WorkerListTest, AddChangeAndDeleteAWorker)
     });
 }
 
+TEST_F(WorkerListTest, AWorkerWithRecordedWorkIsNotDeleted)
+{
+    const QDate day(2024, 6, 3);
+    auto worker = [&](const char* fio) {
+        return db->scalar(QString("insert into accounts_dep.person(fio) values ('%1') returning id").arg(fio)).toInt();
+    };
+    plant->addPosition(plant->ivanov, day, 1, 8);
+    const int fitter = worker("Слесарев С.С.");
+    plant->addEntry(fitter, 7777, plant->group, day, 8, 100);
+    const int timed = worker("Табелев Т.Т.");
+    const int idle = worker("Пустов П.П.");   // a timesheet row without hours keeps nobody
+    db->exec(QString("insert into accounts_dep.h_tabel(smena, w_id, month, year, d3, d4) values (1, %1, 6, 2024, 0, "
+                     "8), (1, %2, 6, 2024, 0, null)")
+                 .arg(timed)
+                 .arg(idle));
+    const std::pair<int, const char*> refusals[] = {
+        {plant->ivanov, "У работника есть записи в журнале смен."},
+        {fitter, "У работника есть записи в журнале хоз. работ."},
+        {timed, "У работника есть часы в табеле."},
+    };
+    inClient([&] {
+        inCatalogue([&] {
+            for (const auto& [id, message] : refusals) {
+                ASSERT_TRUE(DataModule6->Workers->locate("id", id));
+                messages.expect(QString::fromUtf8(message), "Удаление", pf::MsgIcon::Error);
+                Form5->Button3->click();
+            }
+            EXPECT_EQ(DataModule6->Workers->recordCount(), 5);
+            ASSERT_TRUE(DataModule6->Workers->locate("id", idle));
+            messages.expect("Удалить работника?", "Удаление", pf::MsgIcon::Question, pf::MsgResult::Yes);
+            Form5->Button3->click();
+            EXPECT_EQ(DataModule6->Workers->recordCount(), 4);
+        });
+        // The journal still shows the position under the worker's name.
+        DataModule6->Smena1->close();
+        DataModule6->Smena1->open();
+        ASSERT_EQ(DataModule6->Smena1->recordCount(), 1);
+        EXPECT_EQ(DataModule6->Smena1->fieldByName("fio").asString(), "Иванов И.И.");
+    });
+    for (const auto& [id, message] : refusals)
+        EXPECT_EQ(db->count(QString("cmn_contractor.person where id=%1").arg(id)), 1) << message;
+    EXPECT_EQ(db->count(QString("accounts_dep.person where id=%1").arg(idle)), 0);
+}
+
 TEST_F(WorkerListTest, ABlankNameIsRefusedAndAChangeKeepsThePositionUnlessOneIsChosen)
 {
     inClient([&] {
