@@ -1,6 +1,10 @@
 #include "catalogue_list.h"
 
+#include "data/data_module.h"
+
+#include "platform/db/connection.h"
 #include "platform/db/data_set.h"
+#include "platform/db/query.h"
 #include "platform/sql/sql_text.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/messages.h"
@@ -61,10 +65,35 @@ void CatalogueList::setList(pf::DataSet* list, const QVector<pf::GridColumn>& co
     DBGrid1->setDataSource(DataSource1);
 }
 
+void CatalogueList::designDefaultButton(QPushButton* button)
+{
+    designedDefault_ = button;
+    setDefaultButton(button);
+}
+
+void CatalogueList::setFixedFilter(const QString& expression)
+{
+    fixedFilter_ = expression;
+    if (expression.isEmpty()) {
+        if (list_)
+            list_->setFiltered(false);
+        return;
+    }
+    Edit1Change();
+}
+
+// Making "Выбрать" the default took the role from the designed button.
+void CatalogueList::restoreDefaultButton()
+{
+    change_->setDefault(false);
+    if (designedDefault_)
+        setDefaultButton(designedDefault_);
+}
+
 void CatalogueList::prepareBrowse(std::initializer_list<QPushButton*> enabled)
 {
     change_->setText(QStringLiteral("Изменить"));
-    change_->setDefault(false);
+    restoreDefaultButton();
     for (QPushButton* b : enabled)
         b->setEnabled(true);
 }
@@ -85,12 +114,17 @@ void CatalogueList::Edit1Change()
     if (!list_)
         return;
     const QString text = Edit1->text();
-    if (searchAnywhere_ ? text.trimmed().isEmpty() : text.isEmpty()) {
+    QString filter = fixedFilter_;
+    if (!(searchAnywhere_ ? text.trimmed().isEmpty() : text.isEmpty())) {
+        const QString search = searchField_ + QStringLiteral(" like ") +
+            (searchAnywhere_ ? pf::sql::contains(text) : pf::sql::beginsWith(text));
+        filter = filter.isEmpty() ? search : QStringLiteral("(%1) and %2").arg(filter, search);
+    }
+    if (filter.isEmpty()) {
         list_->setFiltered(false);
         return;
     }
-    list_->setFilter(searchField_ + QStringLiteral(" like ") +
-                     (searchAnywhere_ ? pf::sql::contains(text) : pf::sql::beginsWith(text)));
+    list_->setFilter(filter);
     list_->setFiltered(true);
 }
 
@@ -142,6 +176,45 @@ bool CatalogueList::askDelete(const QString& question)
 {
     return pf::messageBox(question, QStringLiteral("Удаление"), pf::MsgIcon::Question, pf::MsgButtons::YesNo) ==
         pf::MsgResult::Yes;
+}
+
+QString CatalogueList::firstUse(const QVector<Use>& uses)
+{
+    QString sql = QStringLiteral("select case");
+    for (int i = 0; i < uses.size(); ++i)
+        sql += QStringLiteral(" when %1 then %2").arg(uses[i].condition, QString::number(i + 1));
+    sql += QStringLiteral(" else 0 end as used");
+    pf::Query check;
+    check.setConnection(DataModule6->ADO_DB);
+    check.setSql(sql);
+    check.open();
+    const int used = check.fieldByName(QStringLiteral("used")).asInteger();
+    check.close();
+    return used > 0 ? uses[used - 1].message : QString();
+}
+
+bool CatalogueList::refuseUsed(const QVector<Use>& uses)
+{
+    const QString refusal = firstUse(uses);
+    if (!refusal.isEmpty())
+        pf::messageBox(refusal, QStringLiteral("Удаление"), pf::MsgIcon::Error);
+    return !refusal.isEmpty();
+}
+
+bool CatalogueList::deleteUnlessUsed(const QVector<Use>& uses, const std::function<void()>& remove)
+{
+    QString refusal;
+    {
+        pf::Transaction transaction(*DataModule6->ADO_DB);
+        refusal = firstUse(uses);
+        if (refusal.isEmpty()) {
+            remove();
+            transaction.commit();
+        }
+    }
+    if (!refusal.isEmpty())
+        pf::messageBox(refusal, QStringLiteral("Удаление"), pf::MsgIcon::Error);
+    return refusal.isEmpty();
 }
 
 void CatalogueList::returnToRow(int recNo)

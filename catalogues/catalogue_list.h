@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -41,6 +42,8 @@ public:
     // Pick use: the change command reads "Выбрать" and is the enabled default
     // button; the given commands are disabled; the search box is enabled and cleared.
     void preparePick(std::initializer_list<QPushButton*> disabled);
+    // After a pick: the default button is the window's own again.
+    void finishPick() { restoreDefaultButton(); }
 
     // Search box: rows whose search field begins with (or contains) the text
     // as typed, taken literally.
@@ -49,6 +52,13 @@ public:
     bool Edit1KeyDown(int key);
 
 protected:
+    // The button Enter clicks in browse use, as the window is designed; none
+    // unless given.
+    void designDefaultButton(QPushButton* button);
+    // A filter the search box never lifts (a picker's rows to offer); the
+    // search narrows it. The empty text drops it and switches filtering off.
+    void setFixedFilter(const QString& expression);
+
     // The list shown, its columns, and the field the search box filters.
     // With `swallowEditingKeys` the search box ignores Delete, Home, End,
     // Left and Right, as the workers and groups lists do.
@@ -69,6 +79,20 @@ protected:
     // Asks a delete question under "Удаление"; true on Yes.
     static bool askDelete(const QString& question);
 
+    // What keeps a row from being deleted: an SQL condition that holds while
+    // recorded work uses the row, and the sentence that says so.
+    struct Use {
+        QString condition;
+        QString message;
+    };
+    // Shows the sentence of the first use that holds under "Удаление"; true
+    // when the row is in use. For use outside a transaction.
+    static bool refuseUsed(const QVector<Use>& uses);
+    // Runs `remove` in a transaction that checks the uses again first, so work
+    // recorded since the first check is not orphaned; when it is in use after
+    // all, rolls back and then refuses as above. True when the row was deleted.
+    static bool deleteUnlessUsed(const QVector<Use>& uses, const std::function<void()>& remove);
+
     // Returns the list to a remembered row number; past the end, to the last row.
     void returnToRow(int recNo);
     // Closes and reopens the list (the filter stays).
@@ -84,7 +108,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void restoreDefaultButton();
+    // The sentence of the first use that holds, empty when none.
+    static QString firstUse(const QVector<Use>& uses);
+
     pf::DataSet* list_ = nullptr;
+    QPushButton* designedDefault_ = nullptr;
+    QString fixedFilter_;
     QString searchField_;
     bool swallowEditingKeys_ = false;
     bool searchAnywhere_ = false;

@@ -45,19 +45,20 @@ std::optional<GroupPick> TForm26::pick()
 {
     Tag = 24;
     picked_.reset();
-    item->setFilter(QStringLiteral("b_excluded=0"));
-    item->setFiltered(true);
+    // Only groups in use, whatever the search box holds.
+    setFixedFilter(QStringLiteral("b_excluded=0"));
     preparePick({Button1, Button2});
     DBGrid1->setColumnVisible(QStringLiteral("s_excl"), false);
     setFixedWidth(460);
     item->open();
     showModal();
+    finishPick();
     Button1->setEnabled(true);
     Button2->setEnabled(true);
     item->close();
     DBGrid1->setColumnVisible(QStringLiteral("s_excl"), true);
     setFixedWidth(585);
-    item->setFiltered(false);
+    setFixedFilter(QString());
     return picked_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/data_module.h"
 
+#include "platform/db/connection.h"
 #include "platform/sql/sql_text.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/messages.h"
@@ -78,6 +79,25 @@ void TForm22::DBGrid1ColExit()
         norm->fieldByName(QStringLiteral("o_id"))
             .setValue(DataModule6->Oper->fieldByName(QStringLiteral("id")).asLargeInt());
     norm->post();   // stores, reads the rows again by "Норматив" and stays on the norm stored
+    dropPlaceholder();
+}
+
+// A new operation is listed through a norm at price 0 without norm or bonus;
+// once the operation has a real norm that row goes, so that the lowest price
+// listed and handed to the journal is a real one.
+void TForm22::dropPlaceholder()
+{
+    const qint64 stored = norm->fieldByName(QStringLiteral("id")).asLargeInt();
+    const QString operation = pf::sql::number(norm->fieldByName(QStringLiteral("o_id")).asLargeInt());
+    const int dropped = DataModule6->ADO_DB->execute(
+        QStringLiteral("delete from accounts_dep.norm p where p.o_id=%1 and p.price=0 and p.norma is null and "
+                       "p.prize is null and exists (select 1 from accounts_dep.norm r where r.o_id=p.o_id and "
+                       "(coalesce(r.price, 0)<>0 or r.norma is not null or r.prize is not null))")
+            .arg(operation));
+    if (dropped > 0) {
+        norm->refresh();
+        norm->locate(QStringLiteral("id"), stored);
+    }
 }
 
 void TForm22::storeCell(int row, const QString& field, const QString& text)

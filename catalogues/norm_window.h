@@ -30,6 +30,9 @@ public:
     // starts a norm), the field and the text. A text that is no number is
     // refused and nothing is stored.
     void storeCell(int row, const QString& field, const QString& text);
+
+private:
+    void dropPlaceholder();
 };
 
 extern TForm22* Form22;

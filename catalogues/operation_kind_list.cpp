@@ -15,7 +15,7 @@ TForm8::TForm8(QWidget* parent)
     Button2 = changeButton();
     Button3 = deleteButton();
     Button4 = exitButton();
-    setDefaultButton(Button1);
+    designDefaultButton(Button1);
     setList(DataModule6->Vid_oper, {{QStringLiteral("VID"), QStringLiteral("Операции"), 400}}, QStringLiteral("vid"),
             false);
     Edit1->setVisible(false);   // this list offers no search
@@ -35,7 +35,7 @@ std::optional<KindPick> TForm8::pick()
     preparePick({Button1, Button3});
     Edit1->setVisible(false);
     showModal();
-    Button2->setDefault(false);
+    finishPick();
     DataModule6->Vid_oper->close();
     return picked_;
 }
@@ -72,10 +72,24 @@ void TForm8::Button3Click()
     if (!current)
         return;
     const qint64 id = *current;
-    pf::Query* kinds = DataModule6->Vid_oper;
+    // The journals find a kind through their operations (utility work directly).
+    const QString k = pf::sql::number(id);
+    const QVector<Use> uses = {
+        {QStringLiteral("exists (select 1 from accounts_dep.smena s join accounts_dep.oper o on o.id=s.o_id where "
+                        "o.vid=%1)")
+             .arg(k),
+         QStringLiteral("По виду операции есть записи в журнале смен.")},
+        {QStringLiteral("exists (select 1 from accounts_dep.fatigue where id_o=%1)").arg(k),
+         QStringLiteral("По виду операции есть записи в журнале хоз. работ.")},
+    };
+    if (refuseUsed(uses))
+        return;
     if (!askDelete(QStringLiteral("Удалить вид операции?")))
         return;
-    Form9->cmd_vid->setCommandText(QStringLiteral("delete from accounts_dep.vid_oper where id=") + pf::sql::number(id));
-    Form9->cmd_vid->execute();
-    reopenList();
+    const bool deleted = deleteUnlessUsed(uses, [k] {
+        Form9->cmd_vid->setCommandText(QStringLiteral("delete from accounts_dep.vid_oper where id=") + k);
+        Form9->cmd_vid->execute();
+    });
+    if (deleted)
+        reopenList();
 }

@@ -28,7 +28,7 @@ TForm4::TForm4(QWidget* parent)
     Button2 = changeButton();
     Button3 = deleteButton();
     Button4 = exitButton();
-    setDefaultButton(Button1);
+    designDefaultButton(Button1);
     resize(900, 560);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     setList(DataModule6->Oper,
@@ -87,7 +87,7 @@ std::optional<OperationPick> TForm4::pick(bool dayOff, int shift, qint64 at)
         DataModule6->Oper->locate(QStringLiteral("id"), at);
     preparePick({Button1, Button3});
     showModal();
-    Button2->setDefault(false);
+    finishPick();
     DataModule6->Oper->close();
     return picked_;
 }
@@ -162,12 +162,21 @@ void TForm4::Button3Click()
     if (!current)
         return;
     const qint64 id = *current;
-    pf::Query* oper = DataModule6->Oper;
+    // The journal finds a position's operation and kind through this row.
+    const QVector<Use> uses = {
+        {QStringLiteral("exists (select 1 from accounts_dep.smena where o_id=%1)").arg(pf::sql::number(id)),
+         QStringLiteral("По операции есть записи в журнале смен.")},
+    };
+    if (refuseUsed(uses))
+        return;
     if (!askDelete(QStringLiteral("Удалить операцию?")))
         return;
-    DataModule6->Oper_del->paramByName(QStringLiteral("id")).setInteger(id);
-    DataModule6->Oper_del->execute();
-    reopenList();
+    const bool deleted = deleteUnlessUsed(uses, [id] {
+        DataModule6->Oper_del->paramByName(QStringLiteral("id")).setInteger(id);
+        DataModule6->Oper_del->execute();
+    });
+    if (deleted)
+        reopenList();
 }
 
 void TForm4::Button5Click()

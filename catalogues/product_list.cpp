@@ -28,7 +28,7 @@ TForm3::TForm3(QWidget* parent)
     Button2 = changeButton();
     Button3 = deleteButton();
     Button4 = exitButton();
-    setDefaultButton(Button1);
+    designDefaultButton(Button1);
     setList(DataModule6->Izdel,
             {{QStringLiteral("marka"), QStringLiteral("Марка изделия"), 200},
              {QStringLiteral("nom"), QStringLiteral("Номенклатурная группа"), 220},
@@ -60,7 +60,7 @@ std::optional<ProductPick> TForm3::pick()
     DataModule6->Izdel->open();
     preparePick({Button1, Button3});
     showModal();
-    Button2->setDefault(false);
+    finishPick();
     DataModule6->Izdel->close();
     return picked_;
 }

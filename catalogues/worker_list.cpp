@@ -16,7 +16,7 @@ TForm5::TForm5(QWidget* parent)
     Button2 = changeButton();
     Button3 = deleteButton();
     Button4 = exitButton();
-    setDefaultButton(Button1);
+    designDefaultButton(Button1);
     setList(DataModule6->Workers,
             {{QStringLiteral("fio"), QStringLiteral("ФИО"), 300},
              {QStringLiteral("s_staffpos_hl"), QStringLiteral("Должность"), 220}},
@@ -39,6 +39,7 @@ std::optional<WorkerPick> TForm5::pick(int mode)
     else
         preparePick({Button3, Button1});
     showModal();
+    finishPick();
     DataModule6->Workers->close();
     return picked_;
 }
@@ -102,12 +103,39 @@ void TForm5::Button3Click()
     pf::Query* workers = DataModule6->Workers;
     if (workers->isEmpty())
         return;
+    const qint64 id = workers->fieldByName(QStringLiteral("id")).asLargeInt();
+    const QVector<Use> uses = workerUses(id);
+    if (refuseUsed(uses))
+        return;
     if (!askDelete(QStringLiteral("Удалить работника?")))
         return;
     const int row = workers->recNo();
-    Form2->cmd_person->setCommandText(QStringLiteral("delete from accounts_dep.person where id =") +
-                                      pf::sql::number(workers->fieldByName(QStringLiteral("id")).asLargeInt()));
-    Form2->cmd_person->execute();
+    const bool deleted = deleteUnlessUsed(uses, [id] {
+        Form2->cmd_person->setCommandText(QStringLiteral("delete from accounts_dep.person where id =") +
+                                          pf::sql::number(id));
+        Form2->cmd_person->execute();
+    });
+    if (!deleted)
+        return;
     reopenList();
     returnToRow(row);
+}
+
+// The journals and timesheets find a worker's work through his row, so while
+// any is recorded the row stays.
+QVector<CatalogueList::Use> TForm5::workerUses(qint64 id)
+{
+    const QString w = pf::sql::number(id);
+    QStringList days;
+    for (int day = 1; day <= 31; ++day)
+        days << QStringLiteral("nullif(d%1, 0)").arg(day);
+    return {
+        {QStringLiteral("exists (select 1 from accounts_dep.smena where w_id=%1)").arg(w),
+         QStringLiteral("У работника есть записи в журнале смен.")},
+        {QStringLiteral("exists (select 1 from accounts_dep.fatigue where id_p=%1)").arg(w),
+         QStringLiteral("У работника есть записи в журнале хоз. работ.")},
+        {QStringLiteral("exists (select 1 from accounts_dep.h_tabel where w_id=%1 and num_nonnulls(%2) > 0)")
+             .arg(w, days.join(QStringLiteral(", "))),
+         QStringLiteral("У работника есть часы в табеле.")},
+    };
 }

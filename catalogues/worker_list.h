@@ -43,6 +43,7 @@ protected:
     void deleteClicked() override { Button3Click(); }
 
 private:
+    static QVector<Use> workerUses(qint64 id);
     std::optional<WorkerPick> picked_;
 };
 

@@ -142,4 +142,23 @@ TEST_F(NomenclatureGroupTest, PickerOffersGroupsInUseWithoutTheExclusionColumn)
     });
 }
 
+TEST_F(NomenclatureGroupTest, PickerNeverOffersAnExcludedGroupWhateverTheSearchHolds)
+{
+    db->exec("insert into cmn_classifier.item(s_caption, b_excluded) values ('Архив', 1), ('Арка', 0)");
+    inClient([&] {
+        modals.on("Form26", [&](pf::Form&) {
+            Form26->Edit1->setText("Ар");
+            EXPECT_EQ(columnTexts(Form26->DBGrid1, 0), QStringList({"Арка"}));
+            return pf::ModalResult::Cancel;   // the text stays in the box
+        });
+        EXPECT_FALSE(Form26->pick());
+        modals.on("Form26", [&](pf::Form&) {
+            EXPECT_EQ(Form26->Edit1->text(), "");
+            EXPECT_EQ(columnTexts(Form26->DBGrid1, 0), QStringList({"Арка", "Кирпич"}));
+            return pf::ModalResult::Cancel;
+        });
+        EXPECT_FALSE(Form26->pick());
+    });
+}
+
 }   // namespace

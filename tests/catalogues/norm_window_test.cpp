@@ -74,6 +74,31 @@ TEST_F(NormWindowTest, NormsAreEditedInPlaceInNormOrderAndEscSaves)
         7.125);
 }
 
+TEST_F(NormWindowTest, ARealNormReplacesTheZeroPriceANewOperationIsListedWith)
+{
+    // What "Добавить" of the prices list stores with a new operation.
+    db->exec(QString("insert into accounts_dep.norm(o_id, price) values (%1, 0)").arg(plant->bareOperation));
+    inClient([&] {
+        modals.on("Form4", [&](pf::Form&) {
+            Form4->CheckBox1->setChecked(true);
+            EXPECT_TRUE(DataModule6->Oper->locate("id", plant->bareOperation));
+            EXPECT_EQ(operRow("cena"), "0");
+            modals.on("Form22", [&](pf::Form&) {
+                type(1, "norma", "100");   // a new row below the zero price
+                EXPECT_EQ(column("norma"), QStringList({"100", ""}));
+                type(0, "price", "15");
+                Form22->Button1->click();
+                return pf::ModalResult::None;
+            });
+            emit Form4->DBGrid1->rowDoubleClicked();
+            EXPECT_EQ(operRow("norma"), "1");
+            EXPECT_EQ(operRow("cena"), "15");
+            return pf::ModalResult::Cancel;
+        });
+        Form1->N4Click();
+    });
+}
+
 TEST_F(NormWindowTest, SavingShowsTheNewCountAndTheLastNormStays)
 {
     inClient([&] {

@@ -73,6 +73,22 @@ TEST_F(OperationKindTest, AddRenameRefuseAndDelete)
     });
 }
 
+TEST_F(OperationKindTest, AKindWhoseOperationsHavePositionsIsNotDeleted)
+{
+    plant->addPosition(plant->ivanov, QDate(2024, 6, 3), 1, 8);
+    inClient([&] {
+        inCatalogue([&] {
+            ASSERT_TRUE(DataModule6->Vid_oper->locate("id", plant->kind));
+            messages.expect("По виду операции есть записи в журнале смен.", "Удаление", pf::MsgIcon::Error);
+            Form8->Button3->click();
+        });
+        DataModule6->Smena1->close();
+        DataModule6->Smena1->open();
+        EXPECT_EQ(DataModule6->Smena1->recordCount(), 1);   // still in the journal
+    });
+    EXPECT_EQ(kinds("Формовка"), 1);
+}
+
 TEST_F(OperationKindTest, ReservedKindsAreNeitherChangedNorPickedNorDeleted)
 {
     inClient([&] {

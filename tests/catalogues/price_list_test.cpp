@@ -171,6 +171,23 @@ TEST_F(PriceListTest, SearchFindsMarksContainingTheTextAndReservedRowsAreKept)
     EXPECT_EQ(db->count(QString("accounts_dep.oper where id=%1").arg(plant->operation)), 0);
 }
 
+TEST_F(PriceListTest, AnOperationWithPositionsIsNotDeleted)
+{
+    plant->addPosition(plant->ivanov, QDate(2024, 6, 3), 1, 8);
+    inClient([&] {
+        inCatalogue([&] {
+            ASSERT_TRUE(DataModule6->Oper->locate("id", plant->operation));
+            messages.expect("По операции есть записи в журнале смен.", "Удаление", pf::MsgIcon::Error);
+            Form4->Button3->click();
+            EXPECT_TRUE(DataModule6->Oper->locate("id", plant->operation));
+        });
+        DataModule6->Smena1->close();
+        DataModule6->Smena1->open();
+        EXPECT_EQ(DataModule6->Smena1->recordCount(), 1);   // still in the journal
+    });
+    EXPECT_EQ(db->count(QString("accounts_dep.oper where id=%1").arg(plant->operation)), 1);
+}
+
 TEST_F(PriceListTest, ExcelWritesEveryOperationWithItsOwnPrice)
 {
     QTemporaryDir dir;

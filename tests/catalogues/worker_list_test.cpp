@@ -1,5 +1,9 @@
 #include "catalogue_test.h"
 
+#include "catalogues/nomenclature_group_list.h"
+#include "catalogues/operation_kind_list.h"
+#include "catalogues/price_list.h"
+#include "catalogues/product_list.h"
 #include "catalogues/worker_dialog.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
@@ -78,6 +82,50 @@ TEST_F(WorkerListTest, AddChangeAndDeleteAWorker)
         });
         EXPECT_FALSE(DataModule6->Workers->active());   // the opener closes the list
     });
+}
+
+TEST_F(WorkerListTest, AWorkerWithRecordedWorkIsNotDeleted)
+{
+    const QDate day(2024, 6, 3);
+    auto worker = [&](const char* fio) {
+        return db->scalar(QString("insert into accounts_dep.person(fio) values ('%1') returning id").arg(fio)).toInt();
+    };
+    plant->addPosition(plant->ivanov, day, 1, 8);
+    const int fitter = worker("Слесарев С.С.");
+    plant->addEntry(fitter, 7777, plant->group, day, 8, 100);
+    const int timed = worker("Табелев Т.Т.");
+    const int idle = worker("Пустов П.П.");   // a timesheet row without hours keeps nobody
+    db->exec(QString("insert into accounts_dep.h_tabel(smena, w_id, month, year, d3, d4) values (1, %1, 6, 2024, 0, "
+                     "8), (1, %2, 6, 2024, 0, null)")
+                 .arg(timed)
+                 .arg(idle));
+    const std::pair<int, const char*> refusals[] = {
+        {plant->ivanov, "У работника есть записи в журнале смен."},
+        {fitter, "У работника есть записи в журнале хоз. работ."},
+        {timed, "У работника есть часы в табеле."},
+    };
+    inClient([&] {
+        inCatalogue([&] {
+            for (const auto& [id, message] : refusals) {
+                ASSERT_TRUE(DataModule6->Workers->locate("id", id));
+                messages.expect(QString::fromUtf8(message), "Удаление", pf::MsgIcon::Error);
+                Form5->Button3->click();
+            }
+            EXPECT_EQ(DataModule6->Workers->recordCount(), 5);
+            ASSERT_TRUE(DataModule6->Workers->locate("id", idle));
+            messages.expect("Удалить работника?", "Удаление", pf::MsgIcon::Question, pf::MsgResult::Yes);
+            Form5->Button3->click();
+            EXPECT_EQ(DataModule6->Workers->recordCount(), 4);
+        });
+        // The journal still shows the position under the worker's name.
+        DataModule6->Smena1->close();
+        DataModule6->Smena1->open();
+        ASSERT_EQ(DataModule6->Smena1->recordCount(), 1);
+        EXPECT_EQ(DataModule6->Smena1->fieldByName("fio").asString(), "Иванов И.И.");
+    });
+    for (const auto& [id, message] : refusals)
+        EXPECT_EQ(db->count(QString("cmn_contractor.person where id=%1").arg(id)), 1) << message;
+    EXPECT_EQ(db->count(QString("accounts_dep.person where id=%1").arg(idle)), 0);
 }
 
 TEST_F(WorkerListTest, ABlankNameIsRefusedAndAChangeKeepsThePositionUnlessOneIsChosen)
@@ -178,6 +226,43 @@ TEST_F(WorkerListTest, PickModesHandTheWorkerToTheCaller)
             EXPECT_TRUE(Form5->Button3->isEnabled());
             EXPECT_FALSE(Form5->Button2->isDefault());
         });
+    });
+}
+
+// Every list that serves as a picker: once back in browse use, Enter clicks
+// the button the list is designed with ("Добавить"; none for the groups).
+TEST_F(WorkerListTest, BrowseUseAfterAPickGivesEnterBackToTheDesignedButton)
+{
+    struct Case {
+        const char* list;
+        std::function<void()> pick;
+        std::function<void()> browse;
+        const char* addDialog;   // null: Enter opens nothing
+    };
+    const Case cases[] = {
+        {"Form5", [] { Form5->pick(24); }, [] { Form1->N1Click(); }, "Form2"},
+        {"Form3", [] { Form3->pick(); }, [] { Form1->N3Click(); }, "Form7"},
+        {"Form4", [] { Form4->pick(false, 1); }, [] { Form1->N4Click(); }, "Form10"},
+        {"Form8", [] { Form8->pick(); }, [] { Form1->N6Click(); }, "Form9"},
+        {"Form26", [] { Form26->pick(); }, [] { Form1->N8Click(); }, nullptr},
+    };
+    inClient([&] {
+        for (const Case& c : cases) {
+            modals.on(c.list, [](pf::Form&) { return pf::ModalResult::Cancel; });
+            c.pick();
+            int added = 0;
+            if (c.addDialog)
+                modals.on(c.addDialog, [&](pf::Form&) {
+                    ++added;
+                    return pf::ModalResult::Cancel;
+                });
+            modals.on(c.list, [&](pf::Form& list) {
+                press(&list, Qt::Key_Return);
+                return pf::ModalResult::Cancel;
+            });
+            c.browse();
+            EXPECT_EQ(added, c.addDialog ? 1 : 0) << c.list;
+        }
     });
 }
 
