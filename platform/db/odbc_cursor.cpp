@@ -173,6 +173,29 @@ void OdbcCursor::release()
 
 bool OdbcCursor::run(const QString& sql, const QVector<Param>& values, QVector<FieldDef>& fields, QVector<Row>& rows)
 {
+    QVector<FieldDef> described;
+    const int truncated = read(sql, values, false, described, [&](const QVector<Row>& block) { rows += block; });
+    if (truncated >= 0) {
+        rows.clear();
+        return false;
+    }
+    fields += described;
+    return true;
+}
+
+void OdbcCursor::stream(const QString& sql, const QVector<Param>& values, const BlockSink& sink)
+{
+    QVector<FieldDef> fields;
+    const int truncated = read(sql, values, true, fields, [&](const QVector<Row>& block) { sink(fields, block); });
+    if (truncated >= 0)
+        throw DbError(
+            QStringLiteral("Значение поля %1 длиннее %2 знаков").arg(fields[truncated].name).arg(kLongTextChars),
+            QStringLiteral("22001"));
+}
+
+int OdbcCursor::read(const QString& sql, const QVector<Param>& values, bool roomyText, QVector<FieldDef>& fields,
+                     const std::function<void(const QVector<Row>& block)>& onBlock)
+{
     SQLHSTMT stmt = d->stmt;
     SQLFreeStmt(stmt, SQL_CLOSE);
     SQLFreeStmt(stmt, SQL_UNBIND);
@@ -271,7 +294,7 @@ bool OdbcCursor::run(const QString& sql, const QVector<Param>& values, QVector<F
         // Integers narrower than bigint read as int, nulls included.
         col.nullType = col.kind == Kind::Integer && size < 19 ? QMetaType::Int : binding.nullType;
         if (col.kind == Kind::Text) {
-            const SQLULEN chars = (size == 0 || size > kLongTextChars) ? kLongTextChars : size;
+            const SQLULEN chars = (roomyText || size == 0 || size > kLongTextChars) ? kLongTextChars : size;
             col.width = SQLLEN((chars + 1) * sizeof(SQLWCHAR));
         }
         rowBytes += size_t(col.width) + sizeof(SQLLEN);
@@ -295,12 +318,17 @@ bool OdbcCursor::run(const QString& sql, const QVector<Param>& values, QVector<F
         d->check(SQLBindCol(stmt, SQLUSMALLINT(c + 1), col.cType, col.buffer, col.width, col.indicator));
     }
 
-    bool truncated = false;
+    fields.reserve(count);
+    for (const Column& col : columns)
+        fields.append(col.def);
+    QVector<Row> rows;
     for (;;) {
         const SQLRETURN r = SQLFetchScroll(stmt, SQL_FETCH_NEXT, 0);
         if (r == SQL_NO_DATA)
             break;
         d->check(r);
+        rows.clear();
+        rows.reserve(int(fetched));
         for (SQLULEN i = 0; i < fetched; ++i) {
             Row row(count);
             for (SQLSMALLINT c = 0; c < count; ++c) {
@@ -347,29 +375,17 @@ bool OdbcCursor::run(const QString& sql, const QVector<Param>& values, QVector<F
                     break;
                 }
                 case Kind::Text:
-                    if (ind == SQL_NO_TOTAL || ind >= col.width) {
-                        truncated = true;
-                        break;
-                    }
+                    if (ind == SQL_NO_TOTAL || ind >= col.width)
+                        return c;
                     row[c] = stringOf(reinterpret_cast<const SQLWCHAR*>(cell), ind);
                     break;
                 }
             }
-            if (truncated)
-                break;
             rows.append(std::move(row));
         }
-        if (truncated)
-            break;
+        onBlock(rows);
     }
-    if (truncated) {
-        rows.clear();
-        return false;
-    }
-    fields.reserve(count);
-    for (const Column& col : columns)
-        fields.append(col.def);
-    return true;
+    return -1;
 }
 
 }   // namespace pf
