@@ -102,6 +102,37 @@ Kind kindOf(SQLSMALLINT sqlType, FieldType& fieldType)
     }
 }
 
+// psqlODBC reads a whole result into memory before the first fetch unless it
+// reads through a server-side cursor (its "UseDeclareFetch" option, which it
+// also takes as a connection attribute of its own). A stream switches that on
+// while it runs; other drivers are left as they are.
+class ServerSideCursor {
+public:
+    explicit ServerSideCursor(SQLHDBC dbc) : dbc_(dbc)
+    {
+        SQLCHAR name[64] = {};
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DRIVER_NAME, name, SQLSMALLINT(sizeof name), &length)) ||
+            std::strncmp(reinterpret_cast<const char*>(name), "psqlodbc", 8) != 0)
+            return;
+        if (SQL_SUCCEEDED(SQLGetConnectAttr(dbc, kUseDeclareFetch, &before_, 0, nullptr)) && before_ == 0)
+            set_ = SQL_SUCCEEDED(SQLSetConnectAttr(dbc, kUseDeclareFetch, reinterpret_cast<SQLPOINTER>(1), 0));
+    }
+    ~ServerSideCursor()
+    {
+        if (set_)
+            SQLSetConnectAttr(dbc_, kUseDeclareFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(before_)), 0);
+    }
+    ServerSideCursor(const ServerSideCursor&) = delete;
+    ServerSideCursor& operator=(const ServerSideCursor&) = delete;
+
+private:
+    static constexpr SQLINTEGER kUseDeclareFetch = 65539;   // SQL_ATTR_PGOPT_USE_DECLAREFETCH
+    SQLHDBC dbc_;
+    SQLINTEGER before_ = 0;
+    bool set_ = false;
+};
+
 // Parameter buffers must live until the statement has run.
 struct BoundParam {
     SQLBIGINT integer = 0;
@@ -115,6 +146,7 @@ struct BoundParam {
 
 struct OdbcCursor::Impl {
     QPointer<Connection> connection;
+    SQLHDBC dbc = SQL_NULL_HDBC;
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     QString prepared;
     QString lastDirect;
@@ -148,6 +180,7 @@ OdbcCursor::OdbcCursor(Connection& connection) : d(std::make_unique<Impl>())
         d->stmt = SQL_NULL_HSTMT;
         throw DbError(QStringLiteral("Нет подключения к базе данных"));
     }
+    d->dbc = dbc;
     connection.registerCursor(this);
 }
 
@@ -185,6 +218,7 @@ bool OdbcCursor::run(const QString& sql, const QVector<Param>& values, QVector<F
 
 void OdbcCursor::stream(const QString& sql, const QVector<Param>& values, const BlockSink& sink)
 {
+    const ServerSideCursor serverSide(d->dbc);
     QVector<FieldDef> fields;
     const int truncated = read(sql, values, true, fields, [&](const QVector<Row>& block) { sink(fields, block); });
     if (truncated >= 0)
