@@ -1,7 +1,8 @@
 // The hidden legacy import between two local databases: an older database of
 // 100 000 timesheet rows (and small catalogue tables) and a client journal of
 // 1 000 000 positions, copied into a target of the older layout. Prints the
-// time and the rows per second of each step.
+// time and the rows per second of each step, and the peak memory so far: the
+// sources stream, so it stays flat however many rows a step copies.
 //
 //   legacy_bench [--server HOST] [--timesheet N] [--journal N]
 //
@@ -19,9 +20,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -105,15 +108,17 @@ int run(const QStringList& args, const QString& ini)
         source.open();
         into.setConnectionString(legacy::targetConnectionString());
         into.open();
-        std::printf("\n%-20s %10s %10s %12s\n", "step", "rows", "s", "rows/s");
+        std::printf("\n%-20s %10s %10s %12s %10s\n", "step", "rows", "s", "rows/s", "peak MiB");
         for (const legacy::Step& step : legacy::steps()) {
             int rows = 0;
             QElapsedTimer t;
             t.start();
             legacy::copyStep(step.fromClient ? client : source, into, step, [&](int copied, int) { rows = copied; });
             const double s = double(t.nsecsElapsed()) / 1e9;
-            std::printf("%-20s %10d %10.2f %12.0f\n", step.source.toUtf8().constData(), rows, s,
-                        s > 0 ? rows / s : 0.0);
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("%-20s %10d %10.2f %12.0f %10ld\n", step.source.toUtf8().constData(), rows, s,
+                        s > 0 ? rows / s : 0.0, usage.ru_maxrss / 1024);
             std::fflush(stdout);
         }
     } catch (const std::exception& e) {
@@ -121,8 +126,24 @@ int run(const QStringList& args, const QString& ini)
         rc = 1;
     }
     QFile::remove(ini);
-    for (const QString& db : {oldDb, clientDb, targetDb})
-        admin.execute("drop database if exists " + db + " with (force)");
+    // A closed connection's server process may still be ending, and sys may not
+    // end one of tabel_legacy's: a few tries before giving up on a database.
+    for (const QString& db : {oldDb, clientDb, targetDb}) {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                admin.execute("drop database if exists " + db + " with (force)");
+                break;
+            } catch (const pf::DbError& e) {
+                if (attempt == 20) {
+                    std::fprintf(stderr, "legacy_bench: database %s left behind: %s\n", db.toUtf8().constData(),
+                                 e.what());
+                    rc = 1;
+                    break;
+                }
+                QThread::msleep(250);
+            }
+        }
+    }
     return rc;
 }
 

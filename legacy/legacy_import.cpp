@@ -3,6 +3,7 @@
 #include "build_constants.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/odbc_cursor.h"
 #include "platform/db/query.h"
 #include "platform/sql/sql_text.h"
 
@@ -10,8 +11,7 @@ namespace legacy {
 
 namespace {
 
-constexpr int kBatchRows = 500;    // rows per insert statement
-constexpr int kReadRows = 10000;   // rows per read of a sorted source
+constexpr int kBatchRows = 500;   // rows per insert statement
 
 QVector<Field> ints(std::initializer_list<const char*> names)
 {
@@ -44,6 +44,17 @@ QString literal(const QVariant& value, Kind kind)
     case QMetaType::QTime: return pf::sql::quote(value.toTime().toString(QStringLiteral("HH:mm:ss")));
     default: return pf::sql::quote(value.toString());
     }
+}
+
+// The plain statement a step reads its source with, understood by any
+// database: the step's fields, in order, sorted by id where the step is.
+QString readStatement(const Step& step)
+{
+    QStringList columns;
+    for (const Field& f : step.fields)
+        columns << f.name;
+    return QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") + step.source +
+        (step.sortedById ? QStringLiteral(" order by id asc") : QString());
 }
 
 }   // namespace
@@ -138,8 +149,6 @@ void copyStep(pf::Connection& source, pf::Connection& target, const Step& step, 
     pf::Transaction transaction(target);
     target.execute(QStringLiteral("delete from ") + step.target + QStringLiteral(" where id>0"));
 
-    pf::Query read;
-    read.setConnection(&source);
     int copied = 0;
     QStringList batch;
     const auto flush = [&] {
@@ -150,37 +159,19 @@ void copyStep(pf::Connection& source, pf::Connection& target, const Step& step, 
         if (progress)
             progress(copied, total);
     };
-    qint64 after = 0;
-    bool first = true;
-    for (;;) {
-        // Sorted sources are read in slices by id, so a large table never sits in memory whole.
-        if (step.sortedById)
-            read.setSql(QStringLiteral("select * from ") + step.source +
-                        (first ? QString() : QStringLiteral(" where id > ") + pf::sql::number(after)) +
-                        QStringLiteral(" order by id asc limit ") + QString::number(kReadRows));
-        else
-            read.setSql(QStringLiteral("select * from ") + step.source);
-        read.open();
-        QVector<int> at;
-        for (const Field& f : step.fields)
-            at.append(read.fieldIndex(f.name));
-        for (int r = 0; r < read.recordCount(); ++r) {
+    // The source streams block by block: a large table never sits in memory whole.
+    pf::OdbcCursor read(source);
+    read.stream(readStatement(step), {}, [&](const QVector<pf::FieldDef>&, const QVector<pf::Row>& block) {
+        for (const pf::Row& row : block) {
             QStringList values;
             for (int c = 0; c < step.fields.size(); ++c)
-                values << (at[c] < 0 ? QStringLiteral("NULL") : literal(read.value(r, at[c]), step.fields[c].kind));
+                values << literal(row.value(c), step.fields[c].kind);
             batch << QLatin1Char('(') + values.join(QStringLiteral(", ")) + QLatin1Char(')');
             ++copied;
             if (batch.size() == kBatchRows)
                 flush();
         }
-        const int got = read.recordCount();
-        if (step.sortedById && got > 0)
-            after = read.value(got - 1, read.fieldIndex(QStringLiteral("id"))).toLongLong();
-        read.close();
-        first = false;
-        if (!step.sortedById || got < kReadRows)
-            break;
-    }
+    });
     flush();
     if (progress && copied == 0)
         progress(0, total);

@@ -41,8 +41,9 @@ QString targetConnectionString();
 using Progress = std::function<void(int copied, int total)>;
 
 // Replaces the target's rows with id > 0 by the source's rows in one
-// transaction on the target: an error leaves the target as it was.
-// Rows travel in batches of several rows per statement.
+// transaction on the target: an error leaves the target as it was. The
+// source is read as it streams; rows travel in batches of several rows per
+// statement.
 void copyStep(pf::Connection& source, pf::Connection& target, const Step& step, const Progress& progress);
 
 // "H_TABEL: 5 из 120 записей".

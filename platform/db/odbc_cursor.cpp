@@ -102,6 +102,37 @@ Kind kindOf(SQLSMALLINT sqlType, FieldType& fieldType)
     }
 }
 
+// psqlODBC reads a whole result into memory before the first fetch unless it
+// reads through a server-side cursor (its "UseDeclareFetch" option, which it
+// also takes as a connection attribute of its own). A stream switches that on
+// while it runs; other drivers are left as they are.
+class ServerSideCursor {
+public:
+    explicit ServerSideCursor(SQLHDBC dbc) : dbc_(dbc)
+    {
+        SQLCHAR name[64] = {};
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DRIVER_NAME, name, SQLSMALLINT(sizeof name), &length)) ||
+            std::strncmp(reinterpret_cast<const char*>(name), "psqlodbc", 8) != 0)
+            return;
+        if (SQL_SUCCEEDED(SQLGetConnectAttr(dbc, kUseDeclareFetch, &before_, 0, nullptr)) && before_ == 0)
+            set_ = SQL_SUCCEEDED(SQLSetConnectAttr(dbc, kUseDeclareFetch, reinterpret_cast<SQLPOINTER>(1), 0));
+    }
+    ~ServerSideCursor()
+    {
+        if (set_)
+            SQLSetConnectAttr(dbc_, kUseDeclareFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(before_)), 0);
+    }
+    ServerSideCursor(const ServerSideCursor&) = delete;
+    ServerSideCursor& operator=(const ServerSideCursor&) = delete;
+
+private:
+    static constexpr SQLINTEGER kUseDeclareFetch = 65539;   // SQL_ATTR_PGOPT_USE_DECLAREFETCH
+    SQLHDBC dbc_;
+    SQLINTEGER before_ = 0;
+    bool set_ = false;
+};
+
 // Parameter buffers must live until the statement has run.
 struct BoundParam {
     SQLBIGINT integer = 0;
@@ -115,6 +146,7 @@ struct BoundParam {
 
 struct OdbcCursor::Impl {
     QPointer<Connection> connection;
+    SQLHDBC dbc = SQL_NULL_HDBC;
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     QString prepared;
     QString lastDirect;
@@ -148,6 +180,7 @@ OdbcCursor::OdbcCursor(Connection& connection) : d(std::make_unique<Impl>())
         d->stmt = SQL_NULL_HSTMT;
         throw DbError(QStringLiteral("Нет подключения к базе данных"));
     }
+    d->dbc = dbc;
     connection.registerCursor(this);
 }
 
@@ -172,6 +205,30 @@ void OdbcCursor::release()
 }
 
 bool OdbcCursor::run(const QString& sql, const QVector<Param>& values, QVector<FieldDef>& fields, QVector<Row>& rows)
+{
+    QVector<FieldDef> described;
+    const int truncated = read(sql, values, false, described, [&](const QVector<Row>& block) { rows += block; });
+    if (truncated >= 0) {
+        rows.clear();
+        return false;
+    }
+    fields += described;
+    return true;
+}
+
+void OdbcCursor::stream(const QString& sql, const QVector<Param>& values, const BlockSink& sink)
+{
+    const ServerSideCursor serverSide(d->dbc);
+    QVector<FieldDef> fields;
+    const int truncated = read(sql, values, true, fields, [&](const QVector<Row>& block) { sink(fields, block); });
+    if (truncated >= 0)
+        throw DbError(
+            QStringLiteral("Значение поля %1 длиннее %2 знаков").arg(fields[truncated].name).arg(kLongTextChars),
+            QStringLiteral("22001"));
+}
+
+int OdbcCursor::read(const QString& sql, const QVector<Param>& values, bool roomyText, QVector<FieldDef>& fields,
+                     const std::function<void(const QVector<Row>& block)>& onBlock)
 {
     SQLHSTMT stmt = d->stmt;
     SQLFreeStmt(stmt, SQL_CLOSE);
@@ -271,7 +328,7 @@ bool OdbcCursor::run(const QString& sql, const QVector<Param>& values, QVector<F
         // Integers narrower than bigint read as int, nulls included.
         col.nullType = col.kind == Kind::Integer && size < 19 ? QMetaType::Int : binding.nullType;
         if (col.kind == Kind::Text) {
-            const SQLULEN chars = (size == 0 || size > kLongTextChars) ? kLongTextChars : size;
+            const SQLULEN chars = (roomyText || size == 0 || size > kLongTextChars) ? kLongTextChars : size;
             col.width = SQLLEN((chars + 1) * sizeof(SQLWCHAR));
         }
         rowBytes += size_t(col.width) + sizeof(SQLLEN);
@@ -295,12 +352,17 @@ bool OdbcCursor::run(const QString& sql, const QVector<Param>& values, QVector<F
         d->check(SQLBindCol(stmt, SQLUSMALLINT(c + 1), col.cType, col.buffer, col.width, col.indicator));
     }
 
-    bool truncated = false;
+    fields.reserve(count);
+    for (const Column& col : columns)
+        fields.append(col.def);
+    QVector<Row> rows;
     for (;;) {
         const SQLRETURN r = SQLFetchScroll(stmt, SQL_FETCH_NEXT, 0);
         if (r == SQL_NO_DATA)
             break;
         d->check(r);
+        rows.clear();
+        rows.reserve(int(fetched));
         for (SQLULEN i = 0; i < fetched; ++i) {
             Row row(count);
             for (SQLSMALLINT c = 0; c < count; ++c) {
@@ -347,29 +409,17 @@ bool OdbcCursor::run(const QString& sql, const QVector<Param>& values, QVector<F
                     break;
                 }
                 case Kind::Text:
-                    if (ind == SQL_NO_TOTAL || ind >= col.width) {
-                        truncated = true;
-                        break;
-                    }
+                    if (ind == SQL_NO_TOTAL || ind >= col.width)
+                        return c;
                     row[c] = stringOf(reinterpret_cast<const SQLWCHAR*>(cell), ind);
                     break;
                 }
             }
-            if (truncated)
-                break;
             rows.append(std::move(row));
         }
-        if (truncated)
-            break;
+        onBlock(rows);
     }
-    if (truncated) {
-        rows.clear();
-        return false;
-    }
-    fields.reserve(count);
-    for (const Column& col : columns)
-        fields.append(col.def);
-    return true;
+    return -1;
 }
 
 }   // namespace pf

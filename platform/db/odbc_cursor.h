@@ -4,6 +4,7 @@
 #include "params.h"
 
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace pf {
@@ -26,10 +27,21 @@ public:
     // buffer; the caller then reads the statement another way.
     bool run(const QString& positionalSql, const QVector<Param>& values, QVector<FieldDef>& fields, QVector<Row>& rows);
 
+    // Runs the text and hands its rows over one block at a time, as they are
+    // fetched, so that a large result never sits in memory whole. Every text
+    // column has room for the long-text size; a longer value is an error.
+    using BlockSink = std::function<void(const QVector<FieldDef>& fields, const QVector<Row>& block)>;
+    void stream(const QString& positionalSql, const QVector<Param>& values, const BlockSink& sink);
+
     bool usable() const;   // the connection it was made on is still open
     void release();        // frees the handle (the connection is closing)
 
 private:
+    // Reads the result block by block. Returns the column of a text value that
+    // did not fit its buffer (the rows of that block are not handed over), or -1.
+    int read(const QString& sql, const QVector<Param>& values, bool roomyText, QVector<FieldDef>& fields,
+             const std::function<void(const QVector<Row>& block)>& onBlock);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

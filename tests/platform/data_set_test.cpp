@@ -1,10 +1,13 @@
 #include "kit/kit.h"
 
 #include "platform/db/db_error.h"
+#include "platform/db/odbc_cursor.h"
 #include "platform/db/table.h"
 #include "platform/sql/sql_text.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +73,43 @@ TEST_F(DataSetTest, LongTextIsReadWhole)
     EXPECT_EQ(q->fieldByName("t").asString().size(), 10000);
     q->next();
     EXPECT_EQ(q->fieldByName("t").asString(), "б");
+}
+
+// A stream hands its rows over a block at a time, in order; a sink that fails
+// ends it and leaves the cursor ready for the next; a text longer than the
+// long-text size is an error, not a shortened value.
+TEST_F(DataSetTest, AStreamHandsRowsOverBlockByBlock)
+{
+    pf::OdbcCursor cursor(db.connection());
+    const QString numbers = "select g as id, 'n' || g as name from generate_series(1, 1000) g order by g";
+    EXPECT_THROW(cursor.stream(numbers, {}, [](auto&, auto&) { throw pf::DbError("stop"); }), pf::DbError);
+    int blocks = 0;
+    QVector<int> ids;
+    cursor.stream(numbers, {}, [&](const QVector<pf::FieldDef>& fields, const QVector<pf::Row>& block) {
+        ++blocks;
+        EXPECT_EQ(fields.value(1).name, "name");
+        for (const pf::Row& row : block) {
+            ids << row[0].toInt();
+            EXPECT_EQ(row[1].toString(), "n" + row[0].toString());
+        }
+    });
+    EXPECT_GT(blocks, 1);
+    ASSERT_EQ(ids.size(), 1000);
+    EXPECT_EQ(ids.front(), 1);
+    EXPECT_EQ(ids.back(), 1000);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+
+    QString text;
+    cursor.stream("select repeat('я', 8190) as t", {},
+                  [&](auto&, const QVector<pf::Row>& block) { text = block.value(0).value(0).toString(); });
+    EXPECT_EQ(text.size(), 8190);
+    try {
+        cursor.stream("select 'Иванов' as fio union all select repeat('я', 8191)", {}, [](auto&, auto&) {});
+        ADD_FAILURE() << "a text past the long-text size was read";
+    } catch (const pf::DbError& e) {
+        EXPECT_EQ(e.sqlState(), "22001");
+        EXPECT_TRUE(e.message().contains("fio")) << e.message().toStdString();
+    }
 }
 
 // The same typed values read by the block cursor and, beside a text longer
