@@ -7,4 +7,45 @@ DbError::DbError(QString message, QString sqlState)
 {
 }
 
+DbError::Kind DbError::kind() const
+{
+    const QString& state = sqlState_;
+    if (state.startsWith(QLatin1String("08")))
+        return Kind::ConnectionLost;
+    if (state == QLatin1String("40P01") || state == QLatin1String("40001"))
+        return Kind::Conflict;
+    if (state == QLatin1String("55P03"))
+        return Kind::Busy;
+    if (state == QLatin1String("22001"))
+        return Kind::TooLong;
+    if (state.startsWith(QLatin1String("23")) || state == QLatin1String("P0001") || state == QLatin1String("42501"))
+        return Kind::Refused;
+    return Kind::Other;
+}
+
+QString DbError::explanation() const
+{
+    switch (kind()) {
+    case Kind::ConnectionLost:
+        return QStringLiteral("Связь с сервером базы данных потеряна. Соединение восстанавливается; повторите "
+                              "команду.");
+    case Kind::Conflict:
+        return QStringLiteral("Эти данные одновременно изменял другой пользователь. Ничего не записано; повторите "
+                              "команду.");
+    case Kind::Busy:
+        return QStringLiteral("Позиция или месяц сейчас заняты другим пользователем (например, идёт перестроение "
+                              "табеля). Ничего не записано; повторите попытку позже.");
+    case Kind::Refused: return QStringLiteral("Сервер отказался выполнить команду. Ничего не записано.");
+    case Kind::TooLong: return QStringLiteral("Текст длиннее, чем допускает поле базы данных. Ничего не записано.");
+    case Kind::Other: break;
+    }
+    return {};
+}
+
+QString DbError::userText() const
+{
+    const QString first = explanation();
+    return first.isEmpty() ? message_ : first + QStringLiteral("\n\n") + message_;
+}
+
 }   // namespace pf

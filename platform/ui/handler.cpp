@@ -8,7 +8,7 @@ namespace pf {
 void reportHandlerError(const std::exception& error)
 {
     if (const auto* db = dynamic_cast<const DbError*>(&error))
-        showError(db->message());
+        showError(db->userText());
     else
         showError(QString::fromLocal8Bit(error.what()));
 }
