@@ -1,6 +1,8 @@
 #include "app/build_stamp.h"
 #include "app/startup.h"
 
+#include "platform/ui/application.h"
+
 #include <QApplication>
 
 // Compiled anew at every build, so each build carries its own stamp.
@@ -10,6 +12,7 @@ extern const char* const tabelBuildTime;
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    pf::Application::ensureUtf8Text();   // after Qt, which sets the locale from the environment
     application.setQuitOnLastWindowClosed(false);
     app::installRussian();
     setBuildStampTexts(tabelBuildDate, tabelBuildTime);

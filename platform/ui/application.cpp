@@ -4,6 +4,10 @@
 #include <QCursor>
 #include <QPointer>
 
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+
 #include "form.h"
 
 namespace pf {
@@ -63,6 +67,18 @@ HourglassCursor::HourglassCursor()
 HourglassCursor::~HourglassCursor()
 {
     QApplication::restoreOverrideCursor();
+}
+
+void Application::ensureUtf8Text()
+{
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0))
+        return;
+    // The drivers read the locale from the environment when they load, so it
+    // is set there too; an LC_ALL here names a codeset other than UTF-8.
+    qunsetenv("LC_ALL");
+    qputenv("LC_CTYPE", "C.UTF-8");
+    std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 }   // namespace pf

@@ -21,6 +21,12 @@ public:
     // Today's date; tests may fix it (an invalid date restores the clock).
     static QDate today();
     static void setToday(const QDate& date);
+
+    // Makes the character type UTF-8 when the environment's locale has
+    // another codeset (a bare root has only POSIX): ODBC drivers convert text
+    // through it, and Cyrillic names would lose their upper bytes. Call once
+    // the application object exists; the rest of the locale stays as it was.
+    static void ensureUtf8Text();
 };
 
 // Shows the hourglass cursor while it lives.

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "platform/ui/application.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    pf::Application::ensureUtf8Text();   // after Qt, which sets the locale from the environment
     application.setQuitOnLastWindowClosed(false);
     app::installRussian();
     ::testing::InitGoogleTest(&argc, argv);
