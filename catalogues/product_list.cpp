@@ -122,14 +122,23 @@ void TForm3::Button3Click()
     const int operations = ii_oper->fieldByName(QStringLiteral("cnt")).asInteger();
     ii_oper->close();
 
-    if (operations > 0 && askDelete(QStringLiteral("По изделию есть расценки они будут удалены!!!")))
-        runDelete(QStringLiteral("delete from accounts_dep.oper o where o.i_id =") + pf::sql::number(id));
-    if (positions > 0) {
-        if (askDelete(QStringLiteral(
-                "По изделию есть операции в текущем, предыдущем месяцах и ранее, они будут удалены. Удалить изделие? ")))
+    const bool prices = operations > 0 && askDelete(QStringLiteral("По изделию есть расценки они будут удалены!!!"));
+    const bool product = askDelete(
+        positions > 0
+            ? QStringLiteral(
+                  "По изделию есть операции в текущем, предыдущем месяцах и ранее, они будут удалены. Удалить изделие? ")
+            : QStringLiteral("Удалить изделие? "));
+    if (prices || product) {
+        // Asked first, then deleted at once: a delete the server refuses leaves
+        // the prices, the positions and the product as they were.
+        pf::Transaction transaction(*DataModule6->ADO_DB);
+        if (prices)
+            runDelete(QStringLiteral("delete from accounts_dep.oper o where o.i_id =") + pf::sql::number(id));
+        if (product && positions > 0)
             deleteWithPositions(id);
-    } else if (askDelete(QStringLiteral("Удалить изделие? "))) {
-        runDelete(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + pf::sql::number(id));
+        else if (product)
+            runDelete(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + pf::sql::number(id));
+        transaction.commit();
     }
     reopenList();
 }

@@ -1,7 +1,10 @@
 #include "data_module.h"
 
+#include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messages.h"
+
+#include <QUuid>
 
 TDataModule6* DataModule6 = nullptr;
 
@@ -87,12 +90,30 @@ QStringList TDataModule6::sessionSettings()
             QStringLiteral("SET jit = off")};
 }
 
-TDataModule6::TDataModule6(QObject* parent) : QObject(parent)
+QStringList TDataModule6::clientSession(const QString& name)
+{
+    QStringList statements{QStringLiteral("SET application_name = ") + pf::sql::quote(name)};
+    for (const char* table : {"painting_temp", "person_temp"})
+        statements << QStringLiteral(
+                          "delete from accounts_dep.%1 t where t.client_session like 'tabel %' and not exists "
+                          "(select 1 from pg_stat_activity a where a.application_name = t.client_session)")
+                          .arg(QLatin1String(table));
+    return statements;
+}
+
+QString TDataModule6::ownScratchRows(const QString& alias)
+{
+    return (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) +
+        QStringLiteral("client_session=current_setting('application_name')");
+}
+
+TDataModule6::TDataModule6(QObject* parent)
+    : QObject(parent), SessionName(QStringLiteral("tabel ") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     setObjectName(QStringLiteral("DataModule6"));
     ADO_DB = new pf::Connection(this);
     ADO_DB->setObjectName(QStringLiteral("ADO_DB"));
-    ADO_DB->setSessionSettings(sessionSettings());
+    ADO_DB->setSessionSettings(sessionSettings() + clientSession(SessionName));
 
     Smena1 = makeQuery(this, ADO_DB, "Smena1", shiftSql(1));
     Smena2 = makeQuery(this, ADO_DB, "Smena2", shiftSql(2));

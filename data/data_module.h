@@ -47,6 +47,11 @@ public:
 
     QString Delim;   // decimal separator of typed numbers, from accounts_dep.ver
 
+    // This client's own name on every session it opens ("tabel <uuid>", made
+    // once per data module): the scratch rows it writes carry it, so they
+    // outlive a reopened connection and other clients leave them alone.
+    const QString SessionName;
+
     // Runs a count statement naming its count cnt; shows the message and
     // returns true when the count is above 0.
     bool CheckCount(const QString& sql, const QString& message);
@@ -68,6 +73,13 @@ public:
     // statements' date texts, the shared types of the public schema, and no
     // JIT (it costs the per-worker timesheet queries half a second a month).
     static QStringList sessionSettings();
+    // What a client named `name` runs on every session it opens after those
+    // settings: it takes its name as the session's application_name, and the
+    // scratch rows of clients that have no session left are removed.
+    static QStringList clientSession(const QString& name);
+    // The condition that selects this session's own scratch rows (of the
+    // table named `alias` in the statement, when given).
+    static QString ownScratchRows(const QString& alias = {});
     static QString shiftSql(int shift);
     static QString monthTimesheetSql(int shift);
 };

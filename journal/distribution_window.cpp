@@ -25,6 +25,19 @@ TForm33* Form33 = nullptr;
 
 using pf::sql::number;
 
+namespace {
+
+// Removes the helper's scratch rows of this session; other clients' rows of
+// the same helper are theirs.
+void deleteOwnBasis(qint64 helper)
+{
+    DataModule6->DelSmena->setCommandText(QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id_p=") +
+                                          number(helper) + QStringLiteral(" and ") + TDataModule6::ownScratchRows());
+    DataModule6->DelSmena->execute();
+}
+
+}   // namespace
+
 TForm33::TForm33(QWidget* parent) : pf::Form(parent)
 {
     setObjectName(QStringLiteral("Form33"));
@@ -32,15 +45,19 @@ TForm33::TForm33(QWidget* parent) : pf::Form(parent)
     resize(760, 520);
 
     painting_temp = DataModule6->newQuery(this, "painting_temp");
-    painting_temp->setSql(QStringLiteral(
-        "SELECT p.s_caption w_fio, pt.id_p, pt.id, vo.vid, pt.color, pt.f_time, (pt.f_count*pt.f_time)::t_money "
-        "f_count\nFROM accounts_dep.painting_temp pt,cmn_contractor.person p, accounts_dep.vid_oper vo\nwhere "
-        "p.id=pt.id_w and vo.id=pt.v_id and pt.id_p =:p_id"));
+    painting_temp->setSql(
+        QStringLiteral(
+            "SELECT p.s_caption w_fio, pt.id_p, pt.id, vo.vid, pt.color, pt.f_time, (pt.f_count*pt.f_time)::t_money "
+            "f_count\nFROM accounts_dep.painting_temp pt,cmn_contractor.person p, accounts_dep.vid_oper vo\nwhere "
+            "p.id=pt.id_w and vo.id=pt.v_id and pt.id_p =:p_id and ") +
+        TDataModule6::ownScratchRows(QStringLiteral("pt")));
     painting_temp->paramByName(QStringLiteral("p_id")).setInteger(0);
     painting_temp_sum = DataModule6->newQuery(this, "painting_temp_sum");
-    painting_temp_sum->setSql(QStringLiteral(
-        "SELECT pt.id_p, sum(pt.f_count*pt.f_time)::t_money f_count,sum(pt.f_time)::t_money f_time\nFROM "
-        "accounts_dep.painting_temp pt\nwhere pt.id_p =:p_id group by pt.id_p;"));
+    painting_temp_sum->setSql(
+        QStringLiteral(
+            "SELECT pt.id_p, sum(pt.f_count*pt.f_time)::t_money f_count,sum(pt.f_time)::t_money f_time\nFROM "
+            "accounts_dep.painting_temp pt\nwhere pt.id_p =:p_id and ") +
+        TDataModule6::ownScratchRows(QStringLiteral("pt")) + QStringLiteral(" group by pt.id_p;"));
     painting_temp_sum->paramByName(QStringLiteral("p_id")).setInteger(0);
 
     auto* layout = new QVBoxLayout(this);
@@ -175,9 +192,7 @@ void TForm33::hideEvent(QHideEvent* event)
 
 void TForm33::FormClose()
 {
-    DataModule6->DelSmena->setCommandText(QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id_p=") +
-                                          number(sel_id_p));
-    DataModule6->DelSmena->execute();
+    deleteOwnBasis(sel_id_p);
 }
 
 void TForm33::Button3Click()
@@ -191,9 +206,7 @@ void TForm33::Button3Click()
     if (sel_id_p == 0)
         return;
     // His rows left from an earlier choice go first, so the lists show what is stored.
-    DataModule6->DelSmena->setCommandText(QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id_p=") +
-                                          number(sel_id_p));
-    DataModule6->DelSmena->execute();
+    deleteOwnBasis(sel_id_p);
     for (pf::Query* q : {painting_temp, painting_temp_sum}) {
         q->paramByName(QStringLiteral("p_id")).setInteger(sel_id_p);
         q->open();
@@ -310,9 +323,7 @@ void TForm33::Button1Click()
         pf::sql::quote(pf::sql::dateText(pf::Application::today())) + QStringLiteral(", 'no', 0, 0, 0, 0, 0, 0)"));
     Form11->SmenaIU->execute();
     upkeep::afterSave(*DataModule6, upkeep::ShiftCell{helper, shift, date});
-    DataModule6->DelSmena->setCommandText(QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id_p=") +
-                                          number(helper));
-    DataModule6->DelSmena->execute();
+    deleteOwnBasis(helper);
     transaction.commit();
     painting_temp_sum->close();
     setModalResult(pf::ModalResult::Ok);

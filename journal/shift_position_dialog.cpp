@@ -114,9 +114,11 @@ TForm11::TForm11(QWidget* parent) : pf::Form(parent)
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     layout->addWidget(CheckBox1);
     person = DataModule6->newQuery(this, "person");
-    person->setSql(QStringLiteral(
-        "select pt.id as pt_id, pt.f_time, pt.f_time*pt.f_count as f_count,  p.* from accounts_dep.person p, "
-        "accounts_dep.person_temp pt where p.id=pt.id_person and pt.id_smena =:s_id"));
+    person->setSql(
+        QStringLiteral(
+            "select pt.id as pt_id, pt.f_time, pt.f_time*pt.f_count as f_count,  p.* from accounts_dep.person p, "
+            "accounts_dep.person_temp pt where p.id=pt.id_person and pt.id_smena =:s_id and ") +
+        TDataModule6::ownScratchRows(QStringLiteral("pt")));
     person->paramByName(QStringLiteral("s_id")).setInteger(0);
     DataSource1 = new pf::DataSource(person, this);
     DBGrid1 = new pf::DbGrid(this);
@@ -245,8 +247,9 @@ void TForm11::FormActivate()
 
 void TForm11::FormClose()
 {
+    // Another client may have the same position open with helpers of its own.
     DataModule6->DelSmena->setCommandText(QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id_smena=") +
-                                          number(SavedId));
+                                          number(SavedId) + QStringLiteral(" and ") + TDataModule6::ownScratchRows());
     DataModule6->DelSmena->execute();
 }
 

@@ -228,6 +228,13 @@ CREATE TABLE accounts_dep.fatigue (
 CREATE INDEX fatigue_d_date_idx      ON accounts_dep.fatigue (d_date);
 CREATE INDEX fatigue_id_p_d_date_idx ON accounts_dep.fatigue (id_p, d_date);
 
+-- Scratch rows belong to the client session that wrote them: client_session
+-- is the writer's application_name, which the client sets to a name of its own
+-- ("tabel <uuid>") on every session it opens, so that its rows outlive a
+-- reopened connection, other clients leave them alone, and pg_stat_activity
+-- tells whether their client still has a session. Writers that name no
+-- session get their own application_name.
+
 -- Scratch rows of the auxiliary workers of an open position.
 CREATE TABLE accounts_dep.person_temp (
     id        serial PRIMARY KEY,
@@ -235,7 +242,8 @@ CREATE TABLE accounts_dep.person_temp (
     id_person integer,
     f_count   numeric,
     f_time    numeric,
-    type      integer DEFAULT 1
+    type      integer DEFAULT 1,
+    client_session text NOT NULL DEFAULT current_setting('application_name')
 );
 
 -- Scratch rows of the brigade-helper and painting-operator distribution.
@@ -246,7 +254,8 @@ CREATE TABLE accounts_dep.painting_temp (
     v_id    integer,
     f_count numeric,
     f_time  numeric,
-    color   integer DEFAULT 0
+    color   integer DEFAULT 0,
+    client_session text NOT NULL DEFAULT current_setting('application_name')
 );
 
 -- Newest client build that has connected, and the decimal separator for typed numbers.
