@@ -21,7 +21,7 @@ public:
         Conflict,         // deadlock or serialization failure: worth running again
         Busy,             // a lock not granted within the wait bound
         Refused,          // the server refused the statement (a rule, a trigger, a constraint)
-        TooLong,          // a value longer than its column
+        TooLong,          // a text longer, or a number larger, than its column takes
     };
     Kind kind() const;
     // The explanation in Russian; empty for an error a user is not expected to meet.

@@ -29,6 +29,55 @@ TEST_F(HandlerTest, DatabaseErrorEndsTheHandlerWithOneErrorBox)
     EXPECT_FALSE(pf::Application::terminated());
 }
 
+// The short Russian explanation a user reads first, by the SQLSTATE the driver reports.
+TEST(DbErrorTest, KindAndExplanationFollowTheSqlState)
+{
+    using Kind = pf::DbError::Kind;
+    const QString lost = "Связь с сервером базы данных потеряна. Соединение восстанавливается; повторите команду.";
+    const QString conflict = "Эти данные одновременно изменял другой пользователь. Ничего не записано; повторите "
+                             "команду.";
+    const QString busy = "Позиция или месяц сейчас заняты другим пользователем (например, идёт перестроение табеля). "
+                         "Ничего не записано; повторите попытку позже.";
+    const QString refused = "Сервер отказался выполнить команду. Ничего не записано.";
+    const QString tooLong = "Текст длиннее, чем допускает поле базы данных. Ничего не записано.";
+    const QString tooBig = "Число больше, чем допускает поле базы данных. Ничего не записано.";
+    struct Case {
+        const char* state;
+        Kind kind;
+        QString explanation;
+    };
+    const Case cases[] = {
+        {"08S01", Kind::ConnectionLost, lost},   // the driver's lost link
+        {"08006", Kind::ConnectionLost, lost},
+        {"08001", Kind::ConnectionLost, lost},
+        {"40P01", Kind::Conflict, conflict},     // deadlock
+        {"40001", Kind::Conflict, conflict},     // serialization failure
+        {"55P03", Kind::Busy, busy},             // lock_timeout
+        {"22001", Kind::TooLong, tooLong},       // value too long for type character varying
+        {"22003", Kind::TooLong, tooBig},        // numeric field overflow, integer out of range
+        {"23505", Kind::Refused, refused},       // unique violation
+        {"23503", Kind::Refused, refused},       // foreign key
+        {"23514", Kind::Refused, refused},       // check constraint
+        {"P0001", Kind::Refused, refused},       // raised by a trigger
+        {"42501", Kind::Refused, refused},       // no privilege
+        {"42P01", Kind::Other, ""},              // a fault of the program, not of the user
+        {"42601", Kind::Other, ""},
+        {"22P02", Kind::Other, ""},
+        {"HY000", Kind::Other, ""},
+        {"", Kind::Other, ""},
+    };
+    const QString server = "ERROR: the server's own words";
+    for (const Case& c : cases) {
+        const pf::DbError error(server, c.state);
+        EXPECT_EQ(error.kind(), c.kind) << c.state;
+        EXPECT_EQ(error.explanation().toStdString(), c.explanation.toStdString()) << c.state;
+        // The explanation first, a blank line, then what the server said; the server's text alone otherwise.
+        EXPECT_EQ(error.userText().toStdString(),
+                  (c.explanation.isEmpty() ? server : c.explanation + "\n\n" + server).toStdString())
+            << c.state;
+    }
+}
+
 // Activation runs when a window is shown and again when a modal window opened from it closes.
 class ActivatedForm : public pf::Form {
 public:
