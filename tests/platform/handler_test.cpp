@@ -1,6 +1,7 @@
 #include "kit/kit.h"
 
 #include "platform/db/db_error.h"
+#include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/handler.h"
 
@@ -76,6 +77,35 @@ TEST(DbErrorTest, KindAndExplanationFollowTheSqlState)
                   (c.explanation.isEmpty() ? server : c.explanation + "\n\n" + server).toStdString())
             << c.state;
     }
+}
+
+// The server's SQLSTATE reaches the error by every way a statement runs.
+TEST(DbErrorTest, TheServersStateReachesTheError)
+{
+    kit::TestDatabase db;
+    db.exec("create table pg_temp.t (v varchar(3), n smallint, k int unique deferrable initially deferred)");
+    auto stateOf = [](const std::function<void()>& statement) {
+        try {
+            statement();
+        } catch (const pf::DbError& e) {
+            return e.sqlState();
+        }
+        return QStringLiteral("none");
+    };
+    EXPECT_EQ(stateOf([&] { db.exec("insert into pg_temp.t(v) values ('long')"); }), "22001");
+    EXPECT_EQ(stateOf([&] { db.exec("do $$ begin raise exception 'refused'; end $$"); }), "P0001");
+    pf::Command command;
+    command.setConnection(&db.connection());
+    command.setCommandText("insert into pg_temp.t(n) values (:n)");
+    command.paramByName("n").setInteger(40000);
+    EXPECT_EQ(stateOf([&] { command.execute(); }), "22003");
+    // A deferred check fails at the commit.
+    EXPECT_EQ(stateOf([&] {
+                  db.connection().beginTransaction();
+                  db.exec("insert into pg_temp.t(k) values (1), (1)");
+                  db.connection().commit();
+              }),
+              "23505");
 }
 
 // Activation runs when a window is shown and again when a modal window opened from it closes.
