@@ -10,7 +10,9 @@ DbError::DbError(QString message, QString sqlState)
 DbError::Kind DbError::kind() const
 {
     const QString& state = sqlState_;
-    if (state.startsWith(QLatin1String("08")))
+    // Class 08, or the session ended by the server shutting down or not yet taking sessions.
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
+        state == QLatin1String("57P03"))
         return Kind::ConnectionLost;
     if (state == QLatin1String("40P01") || state == QLatin1String("40001"))
         return Kind::Conflict;

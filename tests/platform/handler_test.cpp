@@ -51,6 +51,9 @@ TEST(DbErrorTest, KindAndExplanationFollowTheSqlState)
         {"08S01", Kind::ConnectionLost, lost},   // the driver's lost link
         {"08006", Kind::ConnectionLost, lost},
         {"08001", Kind::ConnectionLost, lost},
+        {"57P01", Kind::ConnectionLost, lost},   // the session ended by a server shutting down
+        {"57P02", Kind::ConnectionLost, lost},
+        {"57P03", Kind::ConnectionLost, lost},   // the server not yet accepting sessions
         {"40P01", Kind::Conflict, conflict},     // deadlock
         {"40001", Kind::Conflict, conflict},     // serialization failure
         {"55P03", Kind::Busy, busy},             // lock_timeout
