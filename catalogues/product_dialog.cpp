@@ -22,6 +22,7 @@ TForm7::TForm7(QWidget* parent)
 
     Edit1 = pf::ui::lineEdit(GroupBox1, "Edit1");
     Edit1->setMinimumWidth(240);
+    Edit1->setMaxLength(254);   // cmn_gds_and_srv.gds_and_srv.s_caption
     Edit2 = pf::ui::lineEdit(GroupBox1, "Edit2");
     pf::ui::digitsOnly(Edit2, true);
     cb_item = new pf::LookupComboBox(GroupBox1);
