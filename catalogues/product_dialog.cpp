@@ -48,12 +48,9 @@ void TForm7::Button1Click()
         return;
     }
     // Read without regard to the workstation's separator; written with a point.
-    bool isNumber = false;
-    const double massa = QString(rate).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&isNumber);
-    if (!isNumber) {
-        pf::showError(QStringLiteral("Расценка должна быть числом!"));
+    if (pf::ui::refuseFirst({pf::ui::decimalFault(QStringLiteral("Расценка"), rate)}))
         return;
-    }
+    const double massa = QString(rate).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     pf::Query* izdel = DataModule6->Izdel;
     QString check = QStringLiteral("select count(*) as cnt from accounts_dep.izdel where upper(marka)=") +
         pf::sql::quote(mark.toUpper());

@@ -163,13 +163,6 @@ QString decimalFault(const QString& caption, const QString& text)
     return {};
 }
 
-QString lengthFault(const QString& caption, const QString& text, int maxLength)
-{
-    if (text.size() <= maxLength)
-        return {};
-    return QStringLiteral("Поле \"%1\": не больше %2 знаков, введено %3.").arg(caption).arg(maxLength).arg(text.size());
-}
-
 bool refuseFirst(std::initializer_list<QString> faults)
 {
     for (const QString& f : faults)

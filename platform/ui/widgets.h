@@ -41,8 +41,6 @@ void digitsOnly(QLineEdit* edit, bool decimals = false);
 QString wholeNumberFault(const QString& caption, const QString& text, qint64 max = 2147483647);
 // A number from 0 up, whole or with a fraction after a point or a comma.
 QString decimalFault(const QString& caption, const QString& text);
-// A text that fits a column of `maxLength` characters.
-QString lengthFault(const QString& caption, const QString& text, int maxLength);
 // Shows the first fault of the list in the standard error box; true when one was shown.
 bool refuseFirst(std::initializer_list<QString> faults);
 

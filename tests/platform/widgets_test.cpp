@@ -109,9 +109,6 @@ TEST_F(NumberBoxTest, FaultsNameTheBoxAndWhatIsWrong)
                       .toStdString(),
                   c.fault.toStdString())
             << c.text.toStdString();
-
-    EXPECT_EQ(pf::ui::lengthFault("ФИО", QString(254, 'a'), 254), "");
-    EXPECT_EQ(pf::ui::lengthFault("ФИО", QString(300, 'a'), 254), "Поле \"ФИО\": не больше 254 знаков, введено 300.");
 }
 
 TEST_F(NumberBoxTest, TheFirstFaultIsShownAlone)
