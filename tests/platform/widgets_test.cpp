@@ -48,7 +48,7 @@ TEST_F(NumberBoxTest, KeepsDigitsOnlyWhateverWayTheTextArrives)
         {false, "5", "-1", "51", "5"},
         {false, "", "abc", "", ""},
         {false, "", "1.5", "15", ""},
-        {false, "", "١٢", "", ""},   // digits of another script are no number the server reads
+        {false, "", "١٢", "", ""},                 // digits of another script are no number the server reads
         {false, "", " 1 000\n", "1000", "1000"},   // a cell copied from a spreadsheet
         {true, "", "3,5", "3.5", "3.5"},
         {true, "1.5", ".", "1.5", "1.5"},
