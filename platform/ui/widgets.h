@@ -32,7 +32,8 @@ void highlight(QAbstractButton* button, bool on, const QColor& background);
 // A number box: it holds digits only (with `decimals`, also one point, a
 // comma being taken as a point), whatever way the text arrives: typed,
 // pasted, dropped or put in by an input method. Blanks in arriving text go.
-// Text the program sets is not filtered: a save checks it with the faults below.
+// Text the program sets that the box would refuse stays as set: a save checks
+// it with the faults below.
 void digitsOnly(QLineEdit* edit, bool decimals = false);
 
 // Faults of typed input a save refuses before any statement. Each names the
