@@ -18,6 +18,7 @@ TForm29::TForm29(QWidget* parent)
     Edit1->setFrame(false);
     Edit1->setFocusPolicy(Qt::ClickFocus);   // not a Tab stop
     Edit1->setMinimumWidth(300);
+    Edit1->setMaxLength(254);   // cmn_classifier.item.s_caption
     CheckBox1 = new QCheckBox(QStringLiteral("Не используется"), GroupBox1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     addField(QStringLiteral("Наименование"), Edit1);

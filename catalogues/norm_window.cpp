@@ -117,6 +117,12 @@ void TForm22::storeCell(int row, const QString& field, const QString& text)
             pf::showError(QStringLiteral("Введите число: \"%1\" не число.").arg(typed));
             return;
         }
+        if (value.toDouble() < 0) {
+            const QString title =
+                DBGrid1->gridModel()->headerData(DBGrid1->columnOf(field), Qt::Horizontal, Qt::DisplayRole).toString();
+            pf::showError(pf::ui::decimalFault(title, typed));
+            return;
+        }
     }
     if (row >= norm->recordCount()) {
         if (norm->state() != pf::DataSet::State::Insert)

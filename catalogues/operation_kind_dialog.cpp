@@ -16,6 +16,7 @@ TForm9::TForm9(QWidget* parent)
     cmd_vid = DataModule6->newCommand(this, "cmd_vid");
     Edit1 = pf::ui::lineEdit(GroupBox1, "Edit1");
     Edit1->setMinimumWidth(300);
+    Edit1->setMaxLength(128);   // accounts_dep.vid_oper.vid
     addField(QStringLiteral("Операция"), Edit1);
     finishLayout();
 }

@@ -22,6 +22,7 @@ TForm7::TForm7(QWidget* parent)
 
     Edit1 = pf::ui::lineEdit(GroupBox1, "Edit1");
     Edit1->setMinimumWidth(240);
+    Edit1->setMaxLength(254);   // cmn_gds_and_srv.gds_and_srv.s_caption
     Edit2 = pf::ui::lineEdit(GroupBox1, "Edit2");
     pf::ui::digitsOnly(Edit2, true);
     cb_item = new pf::LookupComboBox(GroupBox1);
@@ -47,12 +48,9 @@ void TForm7::Button1Click()
         return;
     }
     // Read without regard to the workstation's separator; written with a point.
-    bool isNumber = false;
-    const double massa = QString(rate).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&isNumber);
-    if (!isNumber) {
-        pf::showError(QStringLiteral("Расценка должна быть числом!"));
+    if (pf::ui::refuseFirst({pf::ui::decimalFault(QStringLiteral("Расценка"), rate)}))
         return;
-    }
+    const double massa = QString(rate).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     pf::Query* izdel = DataModule6->Izdel;
     QString check = QStringLiteral("select count(*) as cnt from accounts_dep.izdel where upper(marka)=") +
         pf::sql::quote(mark.toUpper());

@@ -48,6 +48,7 @@ TForm2::TForm2(QWidget* parent)
 
     Edit1 = pf::ui::lineEdit(GroupBox1, "Edit1");
     Edit1->setMinimumWidth(260);
+    Edit1->setMaxLength(254);   // accounts_dep.person.fio
     LCB_department = picker(GroupBox1, "LCB_department", department);
     LCB_staffpos = picker(GroupBox1, "LCB_staffpos", staffpos);
     LCB_roles = picker(GroupBox1, "LCB_roles", roles);

@@ -300,12 +300,14 @@ void TForm33::Button1Click()
         setModalResult(pf::ModalResult::Ok);
         return;
     }
-    bool worked = false;
-    const qint64 hours = Edit2->text().trimmed().toLongLong(&worked);
-    if (!worked) {
-        pf::showError(QStringLiteral("Отработано (ч.): нужно целое число часов!"));
+    // Text that came past the box's validator is named with what is wrong in it.
+    if (Edit2->text().trimmed().isEmpty()) {
+        pf::showError(QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
+    if (pf::ui::refuseFirst({pf::ui::wholeNumberFault(QStringLiteral("Отработано (ч.)"), Edit2->text())}))
+        return;
+    const qint64 hours = Edit2->text().trimmed().toLongLong();
     const qint64 kind = pay_factor == 0.7 ? 7781 : 7780;
     const qint64 helper = painting_temp->fieldByName(QStringLiteral("id_p")).asLargeInt();
     const int shift = Form1->CurSmena;

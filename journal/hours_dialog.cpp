@@ -34,10 +34,15 @@ TForm132::TForm132(QWidget* parent) : pf::Form(parent)
 
 void TForm132::Button1Click()
 {
+    // Letters or more hours than a journal row holds are named as such; empty, 0 or below is refused as 0 is.
+    const QString typed = Edit1->text().trimmed();
     bool ok = false;
-    const int hours = Edit1->text().trimmed().toInt(&ok);
-    if (!ok || hours <= 0) {
-        pf::messageBox(QStringLiteral("Значение должно быть больше 0!"), QStringLiteral("Ошибка"), pf::MsgIcon::Error);
+    const qint64 hours = typed.toLongLong(&ok);
+    const QString fault = typed.isEmpty() || (ok && hours <= 0)
+        ? QStringLiteral("Значение должно быть больше 0!")
+        : pf::ui::wholeNumberFault(QStringLiteral("Отработано (ч.)"), typed);
+    if (!fault.isEmpty()) {
+        pf::messageBox(fault, QStringLiteral("Ошибка"), pf::MsgIcon::Error);
         setModalResult(pf::ModalResult::Cancel);
         return;
     }

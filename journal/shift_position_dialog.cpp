@@ -66,7 +66,7 @@ TForm11::TForm11(QWidget* parent) : pf::Form(parent)
     Edit6 = pf::ui::lineEdit(GroupBox1, "Edit6");
     Edit5 = pf::ui::lineEdit(GroupBox1, "Edit5");
     for (QLineEdit* e : {Edit3, Edit4, Edit5, Edit6})
-        pf::ui::digitsOnly(e);
+        pf::ui::digitsOnly(e);   // typed as digits; a stored quantity with a fraction is shown and saved as it is
     DTimeP = new QDateEdit(pf::Application::today(), GroupBox1);
     DTimeP->setObjectName(QStringLiteral("DTimeP"));
     DTimeP->setCalendarPopup(true);
@@ -371,16 +371,17 @@ void TForm11::Button1Click()
         pf::showError(QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    bool ok[4] = {true, true, true, true};
-    const std::optional<double> qty = quantity();
-    ok[0] = qty.has_value();
-    const qint64 brak = Edit4->text().trimmed().toLongLong(&ok[1]);
-    const qint64 hours = Edit6->text().trimmed().toLongLong(&ok[2]);
-    Colour = Edit5->text().trimmed().isEmpty() ? 0 : Edit5->text().trimmed().toInt(&ok[3]);
-    if (!ok[0] || !ok[1] || !ok[2] || !ok[3]) {
-        pf::showError(QStringLiteral("Все поля должны быть заполнены!"));
+    // Text that came past the boxes' validators is named with what is wrong in it; the limits are the columns'.
+    const bool coloured = !Edit5->text().trimmed().isEmpty();
+    if (pf::ui::refuseFirst({pf::ui::decimalFault(QStringLiteral("Кол-во"), Edit3->text()),
+                             pf::ui::wholeNumberFault(QStringLiteral("Брак"), Edit4->text(), 32767),
+                             pf::ui::wholeNumberFault(QStringLiteral("Время"), Edit6->text()),
+                             coloured ? pf::ui::wholeNumberFault(QStringLiteral("Цвет"), Edit5->text()) : QString()}))
         return;
-    }
+    const std::optional<double> qty = quantity();
+    const qint64 brak = Edit4->text().trimmed().toLongLong();
+    const qint64 hours = Edit6->text().trimmed().toLongLong();
+    Colour = coloured ? Edit5->text().trimmed().toInt() : 0;
     if (brak > *qty) {
         pf::showError(QStringLiteral("Брак не может быть больше количества!"));
         return;

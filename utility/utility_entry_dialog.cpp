@@ -142,9 +142,12 @@ void TForm24::Button1Click()
         pf::showError(QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    bool isNumber = false;
-    const qint64 hours = Edit6->text().trimmed().toLongLong(&isNumber);
-    if (!isNumber || hours <= 0) {
+    // Text that came past the box's validator is named with what is wrong in it; none or 0 hours are no entry.
+    const QString typed = Edit6->text().trimmed();
+    if (!typed.isEmpty() && pf::ui::refuseFirst({pf::ui::wholeNumberFault(QStringLiteral("Часы"), typed)}))
+        return;
+    const qint64 hours = typed.toLongLong();
+    if (hours <= 0) {
         pf::showError(QStringLiteral("Нужно завести количество!"));
         return;
     }

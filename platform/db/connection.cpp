@@ -79,7 +79,7 @@ void Connection::open()
     for (const QString& statement : std::as_const(sessionSettings_)) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
-            const DbError error = toDbError(query.lastError());
+            const DbError error = toDbError(query);
             db.close();
             throw error;
         }
@@ -120,7 +120,7 @@ int Connection::execute(const QString& sql)
         throw DbError(QStringLiteral("Нет подключения к базе данных"));
     QSqlQuery query(database());
     if (!query.exec(sql))
-        throw toDbError(query.lastError());
+        throw toDbError(query);
     return query.numRowsAffected();
 }
 
@@ -133,7 +133,7 @@ void Connection::beginTransaction()
         QSqlDatabase db = database();
         if (!db.transaction()) {
             depth_ = 0;
-            throw toDbError(db.lastError());
+            throw toDbError(db);
         }
     }
 }
@@ -150,7 +150,7 @@ void Connection::commit()
         throw DbError(QStringLiteral("Транзакция отменена"));
     }
     if (!db.commit()) {
-        const DbError error = toDbError(db.lastError());
+        const DbError error = toDbError(db);
         db.rollback();
         throw error;
     }

@@ -10,13 +10,15 @@ DbError::DbError(QString message, QString sqlState)
 DbError::Kind DbError::kind() const
 {
     const QString& state = sqlState_;
-    if (state.startsWith(QLatin1String("08")))
+    // Class 08, or the session ended by the server shutting down or not yet taking sessions.
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
+        state == QLatin1String("57P03"))
         return Kind::ConnectionLost;
     if (state == QLatin1String("40P01") || state == QLatin1String("40001"))
         return Kind::Conflict;
     if (state == QLatin1String("55P03"))
         return Kind::Busy;
-    if (state == QLatin1String("22001"))
+    if (state == QLatin1String("22001") || state == QLatin1String("22003"))
         return Kind::TooLong;
     if (state.startsWith(QLatin1String("23")) || state == QLatin1String("P0001") || state == QLatin1String("42501"))
         return Kind::Refused;
@@ -36,7 +38,10 @@ QString DbError::explanation() const
         return QStringLiteral("Позиция или месяц сейчас заняты другим пользователем (например, идёт перестроение "
                               "табеля). Ничего не записано; повторите попытку позже.");
     case Kind::Refused: return QStringLiteral("Сервер отказался выполнить команду. Ничего не записано.");
-    case Kind::TooLong: return QStringLiteral("Текст длиннее, чем допускает поле базы данных. Ничего не записано.");
+    case Kind::TooLong:
+        return sqlState_ == QLatin1String("22003")
+            ? QStringLiteral("Число больше, чем допускает поле базы данных. Ничего не записано.")
+            : QStringLiteral("Текст длиннее, чем допускает поле базы данных. Ничего не записано.");
     case Kind::Other: break;
     }
     return {};

@@ -17,11 +17,11 @@ public:
     // reads before the server's own text.
     enum class Kind {
         Other,
-        ConnectionLost,   // class 08: the session is gone
+        ConnectionLost,   // class 08 or 57P01-57P03: the session is gone
         Conflict,         // deadlock or serialization failure: worth running again
         Busy,             // a lock not granted within the wait bound
         Refused,          // the server refused the statement (a rule, a trigger, a constraint)
-        TooLong,          // a value longer than its column
+        TooLong,          // a text longer, or a number larger, than its column takes
     };
     Kind kind() const;
     // The explanation in Russian; empty for an error a user is not expected to meet.

@@ -115,7 +115,7 @@ void Statement::run(Connection* connection, QSqlQuery& query)
         ok = query.exec(text_);
     } else {
         if (!query.prepare(positional_))
-            throw toDbError(query.lastError());
+            throw toDbError(query);
         for (int i = 0; i < order_.size(); ++i) {
             const Param& p = paramByName(order_[i]);
             QVariant v = p.value();
@@ -132,7 +132,7 @@ void Statement::run(Connection* connection, QSqlQuery& query)
         ok = query.exec();
     }
     if (!ok)
-        throw toDbError(query.lastError());
+        throw toDbError(query);
 }
 
 }   // namespace pf

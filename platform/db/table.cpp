@@ -19,11 +19,11 @@ void runBound(Connection* connection, const QString& sql, const QVariantList& bi
         throw DbError(QStringLiteral("Нет подключения к базе данных"));
     QSqlQuery query(connection->database());
     if (!query.prepare(sql))
-        throw toDbError(query.lastError());
+        throw toDbError(query);
     for (int i = 0; i < binds.size(); ++i)
         query.bindValue(i, binds[i]);
     if (!query.exec())
-        throw toDbError(query.lastError());
+        throw toDbError(query);
 }
 
 // The order rows are read in: the index fields first, then the "id" column

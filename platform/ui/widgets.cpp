@@ -1,43 +1,77 @@
 #include "widgets.h"
 
+#include "messages.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QColor>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QValidator>
 
 namespace pf::ui {
 
 namespace {
 
-class TypedKeyFilter : public QObject {
+// Keeps a box to a plain decimal number as the text arrives; blanks (a
+// pasted "1 000" or a cell copied with its line end) are dropped, a comma
+// becomes a point. Anything else makes the whole change refused.
+class NumberValidator : public QValidator {
 public:
-    TypedKeyFilter(QLineEdit* edit, std::function<QChar(QChar)> map) : QObject(edit), edit_(edit), map_(std::move(map))
-    {
-    }
+    NumberValidator(bool decimals, QObject* parent) : QValidator(parent), decimals_(decimals) { }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    State validate(QString& input, int& pos) const override
     {
-        if (watched != edit_ || event->type() != QEvent::KeyPress)
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.size() != 1 || !text[0].isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return false;
-        const QChar entered = map_(text[0]);
-        if (!entered.isNull())
-            edit_->insert(QString(entered));
-        return true;
+        QString kept;
+        int cursor = pos;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input[i];
+            if (c.isSpace()) {
+                if (i < pos)
+                    --cursor;
+                continue;
+            }
+            kept += decimals_ && c == QLatin1Char(',') ? QChar(QLatin1Char('.')) : c;
+        }
+        static const QRegularExpression whole(QStringLiteral("^[0-9]*$"));
+        static const QRegularExpression decimal(QStringLiteral("^[0-9]*(\\.[0-9]*)?$"));
+        if (!(decimals_ ? decimal : whole).match(kept).hasMatch())
+            return Invalid;
+        input = kept;
+        pos = cursor;
+        return kept.isEmpty() || kept == QLatin1String(".") ? Intermediate : Acceptable;
     }
 
 private:
-    QLineEdit* edit_;
-    std::function<QChar(QChar)> map_;
+    bool decimals_;
 };
+
+QString fault(const QString& caption, const QString& text, const QString& what)
+{
+    return QStringLiteral("Поле \"%1\": \"%2\" %3").arg(caption, text, what);
+}
+
+const QRegularExpression& signedWhole()
+{
+    static const QRegularExpression re(QStringLiteral("^-?[0-9]+$"));
+    return re;
+}
+
+const QRegularExpression& signedDecimal()
+{
+    static const QRegularExpression re(QStringLiteral("^-?[0-9]+([.,][0-9]+)?$"));
+    return re;
+}
+
+// What a number text with a minus is: below zero, or no number a box takes ("-0").
+QString signFault(const QString& caption, const QString& number)
+{
+    static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
+    return fault(caption, number, number.contains(nonZero) ? QStringLiteral("меньше 0.") : QStringLiteral("не число."));
+}
 
 }   // namespace
 
@@ -98,20 +132,45 @@ void highlight(QAbstractButton* button, bool on, const QColor& background)
                              : QString());
 }
 
-void filterTypedKeys(QLineEdit* edit, std::function<QChar(QChar)> map)
-{
-    edit->installEventFilter(new TypedKeyFilter(edit, std::move(map)));
-}
-
 void digitsOnly(QLineEdit* edit, bool decimals)
 {
-    filterTypedKeys(edit, [decimals](QChar c) {
-        if (c.isDigit() && c.unicode() < 128)
-            return c;
-        if (decimals && (c == QLatin1Char('.') || c == QLatin1Char(',')))
-            return QChar(QLatin1Char('.'));
-        return QChar();
-    });
+    edit->setValidator(new NumberValidator(decimals, edit));
+}
+
+QString wholeNumberFault(const QString& caption, const QString& text, qint64 max)
+{
+    const QString typed = text.trimmed();
+    if (!signedWhole().match(typed).hasMatch())
+        return fault(caption, typed,
+                     signedDecimal().match(typed).hasMatch() ? QStringLiteral("не целое число.")
+                                                             : QStringLiteral("не число."));
+    if (typed.startsWith(QLatin1Char('-')))
+        return signFault(caption, typed);
+    bool fits = false;
+    const qint64 value = typed.toLongLong(&fits);   // more digits than fit are more than any column takes
+    if (!fits || value > max)
+        return fault(caption, typed, QStringLiteral("больше %1.").arg(max));
+    return {};
+}
+
+QString decimalFault(const QString& caption, const QString& text)
+{
+    const QString typed = text.trimmed();
+    if (!signedDecimal().match(typed).hasMatch())
+        return fault(caption, typed, QStringLiteral("не число."));
+    if (typed.startsWith(QLatin1Char('-')))
+        return signFault(caption, typed);
+    return {};
+}
+
+bool refuseFirst(std::initializer_list<QString> faults)
+{
+    for (const QString& f : faults)
+        if (!f.isEmpty()) {
+            showError(f);
+            return true;
+        }
+    return false;
 }
 
 }   // namespace pf::ui

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QChar>
 #include <QString>
 
-#include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 class QAction;
@@ -30,12 +29,20 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, QWidget
 // the given colour; off, the normal face.
 void highlight(QAbstractButton* button, bool on, const QColor& background);
 
-// Passes every typed character through `map`, which returns the character
-// to enter or a null QChar to drop it. Keys that type nothing pass.
-void filterTypedKeys(QLineEdit* edit, std::function<QChar(QChar)> map);
-
-// The key filter of number boxes: digits pass; with `decimals`, a point or a
-// comma is entered as a point; anything else typed is dropped.
+// A number box: it holds digits only (with `decimals`, also one point, a
+// comma being taken as a point), whatever way the text arrives: typed,
+// pasted, dropped or put in by an input method. Blanks in arriving text go.
+// Text the program sets that the box would refuse stays as set: a save checks
+// it with the faults below.
 void digitsOnly(QLineEdit* edit, bool decimals = false);
+
+// Faults of typed input a save refuses before any statement. Each names the
+// box by its caption and says what is wrong; empty when the text is fine.
+// A whole number from 0 to `max`.
+QString wholeNumberFault(const QString& caption, const QString& text, qint64 max = 2147483647);
+// A number from 0 up, whole or with a fraction after a point or a comma.
+QString decimalFault(const QString& caption, const QString& text);
+// Shows the first fault of the list in the standard error box; true when one was shown.
+bool refuseFirst(std::initializer_list<QString> faults);
 
 }   // namespace pf::ui

@@ -62,6 +62,15 @@ TEST_F(NormWindowTest, NormsAreEditedInPlaceInNormOrderAndEscSaves)
 
             messages.expect("Введите число: \"дешево\" не число.", "Ошибка", pf::MsgIcon::Error);
             type(2, "price", "дешево");
+            // A pasted negative norm, price or bonus is refused by the column's name.
+            for (const auto& [field, text, message] :
+                 {std::tuple{"price", "-5", "Поле \"Цена\": \"-5\" меньше 0."},
+                  std::tuple{"price", "-0,5", "Поле \"Цена\": \"-0,5\" меньше 0."},
+                  std::tuple{"norma", "-10", "Поле \"Норматив\": \"-10\" меньше 0."},
+                  std::tuple{"prize", "-1", "Поле \"Премия, %\": \"-1\" меньше 0."}}) {
+                messages.expect(message, "Ошибка", pf::MsgIcon::Error);
+                type(2, field, text);
+            }
             EXPECT_EQ(column("price"), QStringList({"12.50", "10.00", "7.125", ""}));
 
             CatalogueTest::press(Form22, Qt::Key_Escape);

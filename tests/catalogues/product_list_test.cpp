@@ -64,7 +64,7 @@ TEST_F(ProductListTest, AddChangeAndRefuseDuplicatesAndEmptyFields)
                 saveProduct(mark, rate, group);
                 Form3->Button1->click();
             }
-            messages.expect("Расценка должна быть числом!", "Ошибка", pf::MsgIcon::Error);
+            messages.expect("Поле \"Расценка\": \"1.2.3\" не число.", "Ошибка", pf::MsgIcon::Error);
             saveProduct("Н-1", "1.2.3", "Кирпич");
             Form3->Button1->click();
             EXPECT_EQ(products("Н-1"), 0);
