@@ -84,7 +84,7 @@ QString TDataModule6::monthTimesheetSql(int shift)
 QStringList TDataModule6::sessionSettings()
 {
     return {QStringLiteral("SET DateStyle = 'ISO, DMY'"), QStringLiteral("SET search_path = public"),
-            QStringLiteral("SET jit = off")};
+            QStringLiteral("SET jit = off"), QStringLiteral("SET lock_timeout = '5s'")};
 }
 
 TDataModule6::TDataModule6(QObject* parent) : QObject(parent)
