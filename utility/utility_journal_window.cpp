@@ -199,14 +199,13 @@ void TForm25::Button7Click()
                                    fatigue->fieldByName(QStringLiteral("id_o")).asLargeInt(),
                                    fatigue->fieldByName(QStringLiteral("i_night")).asInteger(),
                                    fatigue->fieldByName(QStringLiteral("id_nom")).asLargeInt(), DTPcker1->date()};
-    {
-        pf::Transaction transaction(*DataModule6->ADO_DB);   // the entry and its hours in the timesheet go together
-        DataModule6->SQL_exec->setCommandText(QStringLiteral("delete from accounts_dep.fatigue where id=") +
-                                              number(fatigue->fieldByName(QStringLiteral("id")).asLargeInt()));
+    const QString id = number(fatigue->fieldByName(QStringLiteral("id")).asLargeInt());
+    // The entry and its hours in the timesheet go together, the cell locked before the row.
+    upkeep::write(*DataModule6, upkeep::Locks().cell(cell), [&] {
+        DataModule6->SQL_exec->setCommandText(QStringLiteral("delete from accounts_dep.fatigue where id=") + id);
         DataModule6->SQL_exec->execute();
         upkeep::afterDelete(*DataModule6, cell);
-        transaction.commit();
-    }
+    });
     fatigue->refresh();
 }
 
