@@ -124,7 +124,7 @@ int Connection::execute(const QString& sql)
         throw DbError(QStringLiteral("Нет подключения к базе данных"));
     QSqlQuery query(database());
     if (!query.exec(sql))
-        throw toDbError(query.lastError());
+        throw toDbError(query);
     return query.numRowsAffected();
 }
 

@@ -132,7 +132,7 @@ void Statement::run(Connection* connection, QSqlQuery& query)
         ok = query.exec();
     }
     if (!ok)
-        throw toDbError(query.lastError());
+        throw toDbError(query);
 }
 
 }   // namespace pf
