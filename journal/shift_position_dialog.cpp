@@ -6,7 +6,6 @@
 #include "data/data_module.h"
 #include "timesheets/day_cell_upkeep.h"
 
-#include "platform/db/connection.h"
 #include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/handler.h"

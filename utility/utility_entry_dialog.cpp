@@ -6,7 +6,6 @@
 #include "timesheets/day_cell_upkeep.h"
 #include "utility/utility_journal_window.h"
 
-#include "platform/db/connection.h"
 #include "platform/sql/sql_text.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/messages.h"
@@ -171,18 +170,22 @@ void TForm24::Button1Click()
     pf::Query* journal = Form25->fatigue;
     const upkeep::UtilityCell cell{sel_id_p, kind, night, sel_id_nom, date};
 
-    const qint64 id = Tag == 0 ? 0 : journal->fieldByName(QStringLiteral("id")).asLargeInt();
-    // The entry keeps its own date; the cell it leaves is recomputed when the
-    // worker, the kind or the group changed.
-    const upkeep::UtilityCell left{Tag == 0 ? 0 : journal->fieldByName(QStringLiteral("id_p")).asLargeInt(),
-                                   Tag == 0 ? 0 : journal->fieldByName(QStringLiteral("id_o")).asLargeInt(),
-                                   Tag == 0 ? 0 : journal->fieldByName(QStringLiteral("i_night")).asInteger(),
-                                   Tag == 0 ? 0 : journal->fieldByName(QStringLiteral("id_nom")).asLargeInt(), date};
-    const bool leaves = Tag != 0 && (left.worker != cell.worker || left.kind != cell.kind ||
-                                     left.group != cell.group || left.night != cell.night);
-    // The version of the entry as the journal read it: a change by someone
-    // else since then is refused, not overwritten.
-    const QString version = Tag == 0 ? QString() : journal->fieldByName(QStringLiteral("xmin")).asString();
+    // A change: the entry as the journal read it. It keeps its own date; the
+    // cell it leaves is recomputed when the worker, the kind or the group
+    // changed, and a change by someone else since it was read is refused.
+    qint64 id = 0;
+    QString version;
+    upkeep::UtilityCell left = cell;
+    if (Tag != 0) {
+        id = journal->fieldByName(QStringLiteral("id")).asLargeInt();
+        version = journal->fieldByName(QStringLiteral("xmin")).asString();
+        left = {journal->fieldByName(QStringLiteral("id_p")).asLargeInt(),
+                journal->fieldByName(QStringLiteral("id_o")).asLargeInt(),
+                journal->fieldByName(QStringLiteral("i_night")).asInteger(),
+                journal->fieldByName(QStringLiteral("id_nom")).asLargeInt(), date};
+    }
+    const bool leaves = left.worker != cell.worker || left.kind != cell.kind || left.group != cell.group ||
+        left.night != cell.night;
     upkeep::Locks locks;
     locks.cell(cell);
     if (leaves)
