@@ -428,10 +428,11 @@ void TForm1::Button3Click()
         // The cell of the position's own date, even when the picker was retyped since.
         const upkeep::ShiftCell cell{q->fieldByName(QStringLiteral("w_id")).asLargeInt(), CurSmena,
                                      q->fieldByName(QStringLiteral("data")).asDate()};
-        pf::Transaction transaction(*DataModule6->ADO_DB);   // the delete and its upkeep hold together
-        DataModule6->DelSmena->execute();
-        upkeep::afterDelete(*DataModule6, cell);
-        transaction.commit();
+        // The delete and its upkeep hold together, the cell locked before the row.
+        upkeep::write(*DataModule6, upkeep::Locks().cell(cell), [&] {
+            DataModule6->DelSmena->execute();
+            upkeep::afterDelete(*DataModule6, cell);
+        });
     }
     q->close();
     q->open();

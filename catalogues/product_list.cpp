@@ -5,9 +5,13 @@
 #include "timesheets/day_cell_upkeep.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messages.h"
+
+#include <set>
+#include <tuple>
 
 TForm3* Form3 = nullptr;
 
@@ -130,38 +134,57 @@ void TForm3::Button3Click()
             : QStringLiteral("Удалить изделие? "));
     if (prices || product) {
         // Asked first, then deleted at once: a delete the server refuses leaves
-        // the prices, the positions and the product as they were.
-        pf::Transaction transaction(*DataModule6->ADO_DB);
-        if (prices)
-            runDelete(QStringLiteral("delete from accounts_dep.oper o where o.i_id =") + pf::sql::number(id));
-        if (product && positions > 0)
-            deleteWithPositions(id);
-        else if (product)
-            runDelete(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + pf::sql::number(id));
-        transaction.commit();
+        // the prices, the positions and the product as they were; a conflict
+        // with another client runs it all again.
+        DataModule6->ADO_DB->transact([&] {
+            if (prices)
+                runDelete(QStringLiteral("delete from accounts_dep.oper o where o.i_id =") + pf::sql::number(id));
+            if (product && positions > 0)
+                deleteProductWithPositions(*DataModule6, id);
+            else if (product)
+                runDelete(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + pf::sql::number(id));
+        });
     }
     reopenList();
 }
 
-// The product's positions go, and with them their hours from every timesheet
-// day cell they fed; all of it or nothing.
-void TForm3::deleteWithPositions(qint64 id)
+void deleteProductWithPositions(TDataModule6& data, qint64 id)
 {
-    pf::Transaction transaction(*DataModule6->ADO_DB);
-    pf::Query cells;
-    cells.setConnection(DataModule6->ADO_DB);
-    cells.setSql(QStringLiteral("select distinct w_id, smena, data from accounts_dep.smena where i_id=") +
-                 pf::sql::number(id));
-    cells.open();
-    std::vector<upkeep::ShiftCell> touched;
-    for (cells.first(); !cells.eof(); cells.next())
-        touched.push_back({cells.fieldByName(QStringLiteral("w_id")).asLargeInt(),
-                           cells.fieldByName(QStringLiteral("smena")).asInteger(),
-                           cells.fieldByName(QStringLiteral("data")).asDate()});
-    cells.close();
-    runDelete(QStringLiteral("delete from accounts_dep.smena s where s.i_id =") + pf::sql::number(id));
-    runDelete(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + pf::sql::number(id));
-    for (const upkeep::ShiftCell& cell : touched)
-        upkeep::afterDelete(*DataModule6, cell);
-    transaction.commit();
+    const QString ID = pf::sql::number(id);
+    std::set<std::tuple<qint64, int, QDate>> planned;
+    data.ADO_DB->transact([&] {
+        planned.clear();
+        pf::Query cells;
+        cells.setConnection(data.ADO_DB);
+        cells.setSql(QStringLiteral("select distinct w_id, smena, data from accounts_dep.smena where i_id=") + ID);
+        cells.open();
+        upkeep::Locks locks;
+        for (cells.first(); !cells.eof(); cells.next()) {
+            const upkeep::ShiftCell cell{cells.fieldByName(QStringLiteral("w_id")).asLargeInt(),
+                                         cells.fieldByName(QStringLiteral("smena")).asInteger(),
+                                         cells.fieldByName(QStringLiteral("data")).asDate()};
+            planned.insert({cell.worker, cell.shift, cell.date});
+            locks.cell(cell);
+        }
+        cells.close();
+        locks.take(data);
+
+        // The rows the delete met: a position saved since the cells were read
+        // feeds a cell not locked yet, and the whole delete runs again.
+        cells.setSql(QStringLiteral("delete from accounts_dep.smena s where s.i_id =") + ID +
+                     QStringLiteral(" returning w_id, smena, data"));
+        cells.open();
+        for (cells.first(); !cells.eof(); cells.next()) {
+            if (!planned.contains({cells.fieldByName(QStringLiteral("w_id")).asLargeInt(),
+                                   cells.fieldByName(QStringLiteral("smena")).asInteger(),
+                                   cells.fieldByName(QStringLiteral("data")).asDate()}))
+                throw pf::DbError(QStringLiteral("Позиции изделия изменились во время удаления."),
+                                  QStringLiteral("40001"));
+        }
+        cells.close();
+        data.DelSmena->setCommandText(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + ID);
+        data.DelSmena->execute();
+        for (const auto& [worker, shift, date] : planned)
+            upkeep::afterDelete(data, upkeep::ShiftCell{worker, shift, date});
+    });
 }

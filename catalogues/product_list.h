@@ -46,8 +46,14 @@ protected:
     void deleteClicked() override { Button3Click(); }
 
 private:
-    void deleteWithPositions(qint64 id);
     std::optional<ProductPick> picked_;
 };
 
 extern TForm3* Form3;
+
+class TDataModule6;
+
+// Deletes a product with its journal positions and takes their hours out of
+// every timesheet day cell they fed: one transaction on the data module's
+// connection, the cells locked before anything is deleted.
+void deleteProductWithPositions(TDataModule6& data, qint64 id);

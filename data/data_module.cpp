@@ -41,6 +41,8 @@ pf::Command* makeCommand(QObject* owner, pf::Connection* db, const char* name, c
 
 }   // namespace
 
+// Each row carries its version (xmin), so that a change of it can be refused
+// when someone else changed the row since it was read.
 QString TDataModule6::shiftSql(int shift)
 {
     if (shift != 2 && shift != 3 && shift != 4)
@@ -50,7 +52,7 @@ QString TDataModule6::shiftSql(int shift)
             "'Готовая продукция' ELSE 'Заготовки' END)) as nmn, oper.naimen,  smena.brak, "
             "smena.kol_vo::numeric, round((kol_vo-brak)*smena.cena::numeric, 2) as summa, smena.prize, "
             "color,time, smena.ok, vvod, smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, "
-            "smena.id_gds_use, smena.id_cons_use\n"
+            "smena.id_gds_use, smena.id_cons_use, smena.xmin::text as xmin\n"
             "from cmn_contractor.person person, accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,"
             "accounts_dep.vid_oper\n"
             "where smena.i_id=izdel.id and smena.o_id=oper.id and (w_id=person.id or s_code::t_id=w_id) and  "
@@ -62,7 +64,7 @@ QString TDataModule6::shiftSql(int shift)
                "'Заготовки' END)) as nmn, oper.naimen, smena.kol_vo::numeric, smena.brak,  "
                "round((kol_vo-brak)*smena.cena::numeric, 2) as summa, smena.prize, smena.id, "
                "color,time,smena.ok,vvod, smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, "
-               "smena.id_gds_use, smena.id_cons_use\n"
+               "smena.id_gds_use, smena.id_cons_use, smena.xmin::text as xmin\n"
                "from cmn_contractor.person person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,"
                "accounts_dep.vid_oper\n"
                "where smena.i_id=izdel.id and smena.o_id=oper.id and (w_id=person.id or s_code::t_id=w_id) and  "
@@ -87,7 +89,7 @@ QString TDataModule6::monthTimesheetSql(int shift)
 QStringList TDataModule6::sessionSettings()
 {
     return {QStringLiteral("SET DateStyle = 'ISO, DMY'"), QStringLiteral("SET search_path = public"),
-            QStringLiteral("SET jit = off")};
+            QStringLiteral("SET jit = off"), QStringLiteral("SET lock_timeout = '5s'")};
 }
 
 QStringList TDataModule6::clientSession(const QString& name)

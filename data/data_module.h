@@ -70,8 +70,10 @@ public:
 
     // The statements, for windows that build their own copies.
     // What every session of the client sets for itself: day-first dates in the
-    // statements' date texts, the shared types of the public schema, and no
-    // JIT (it costs the per-worker timesheet queries half a second a month).
+    // statements' date texts, the shared types of the public schema, no JIT
+    // (it costs the per-worker timesheet queries half a second a month), and a
+    // bound on every lock wait, so that a command behind a month rebuild or
+    // another client's open transaction ends with the "busy" message.
     static QStringList sessionSettings();
     // What a client named `name` runs on every session it opens after those
     // settings: it takes its name as the session's application_name, and the

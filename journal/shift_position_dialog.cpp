@@ -6,7 +6,6 @@
 #include "data/data_module.h"
 #include "timesheets/day_cell_upkeep.h"
 
-#include "platform/db/connection.h"
 #include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/handler.h"
@@ -142,7 +141,6 @@ TForm11::TForm11(QWidget* parent) : pf::Form(parent)
     panel->addWidget(Button6);
     layout->addLayout(panel);
 
-    ins_smena = DataModule6->newQuery(this, "ins_smena");
     SmenaIU = DataModule6->newCommand(this, "SmenaIU");
     ins_person = DataModule6->newCommand(this, "ins_person");
 
@@ -292,6 +290,10 @@ void TForm11::prepareFromRow(pf::Query& row)
     setCaption(QStringLiteral("Изменение данных о позиции (11)"));
     if (Tag != 3)
         Tag = 2;
+    opened_ = {row.fieldByName(QStringLiteral("id")).asLargeInt(), row.fieldByName(QStringLiteral("xmin")).asString(),
+               upkeep::ShiftCell{row.fieldByName(QStringLiteral("w_id")).asLargeInt(),
+                                 row.fieldByName(QStringLiteral("smena")).asInteger(),
+                                 row.fieldByName(QStringLiteral("data")).asDate()}};
     UnitPrice = row.fieldByName(QStringLiteral("cena")).asFloat();
     BasePrice = 0;   // known once an operation is picked
     Edit8->clear();
@@ -393,65 +395,51 @@ void TForm11::Button1Click()
                           .arg(Edit2->text().trimmed()));
         return;
     }
-    const QString QTY = quantityLiteral();
-    const QString W = number(WorkerId), O = number(OperationId), I = number(ProductId);
-    const QString PRICE = number(roundHalfEven(UnitPrice, 4));
-    const QString DATE = pf::sql::dateText(DTimeP->date());
-    const QString TODAY = pf::sql::dateText(pf::Application::today());
-    const int shift = Form1->CurSmena;
-    const QString S = number(qint64(shift));
-    const QString COLOUR = number(qint64(Colour));
-    pf::Query* journal = DataModule6->shiftQuery(shift);
-    const QString same = QStringLiteral("select count(id) as cnt from accounts_dep.SMENA where w_id=") + W +
-        QStringLiteral(" and o_id=") + O + QStringLiteral(" and i_id=") + I + QStringLiteral(" and data=to_date('") +
-        DATE + QStringLiteral("', 'DD.MM.YYYY') and smena=") + S;
-    const QString duplicate = QStringLiteral("Позиция с такими параметрами уже заведена!");
+    position::Values values;
+    values.worker = WorkerId;
+    values.product = ProductId;
+    values.operation = OperationId;
+    values.quantity = quantityLiteral();
+    values.defects = brak;
+    values.hours = hours;
+    values.price = roundHalfEven(UnitPrice, 4);
+    values.date = DTimeP->date();
+    values.shift = Form1->CurSmena;
+    values.colour = Colour;
+    values.entered = pf::Application::today();
+    pf::Query* journal = DataModule6->shiftQuery(values.shift);
 
-    pf::Transaction transaction(*DataModule6->ADO_DB);   // the position and its timesheet cells hold together
+    // The check, the write and the timesheet cells in one transaction; what
+    // came of it is told after it ended.
+    qint64 saved = 0;
+    position::Outcome outcome;
     if (Tag == 1 || Tag == 3) {
-        if (DataModule6->CheckCount(same + QStringLiteral(" and color=") + COLOUR, duplicate))
-            return;
-        ins_smena->close();
-        ins_smena->setSql(
-            QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, "
-                           "time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) "
-                           "values(") +
-            W + QStringLiteral(", ") + I + QStringLiteral(", ") + O + QStringLiteral(", ") + PRICE +
-            QStringLiteral(",") + QTY + QStringLiteral(", ") + number(brak) + QStringLiteral(", to_date('") + DATE +
-            QStringLiteral("', 'DD.MM.YYYY HH24:MI:SS'), ") + S + QStringLiteral(", ") + COLOUR + QStringLiteral(", ") +
-            number(hours) + QStringLiteral(", ") + pf::sql::quote(TODAY) + QStringLiteral(", ") +
-            pf::sql::quote(QStringLiteral("no")) + QStringLiteral(", 0, 0, 0, 0, 0, 0) returning id as cur_id"));
-        ins_smena->open();
-        SavedId = ins_smena->fieldByName(QStringLiteral("cur_id")).asLargeInt();
-        ins_smena->close();
+        outcome = position::insert(*DataModule6, values, saved);
     } else {
-        const qint64 id = journal->fieldByName(QStringLiteral("id")).asLargeInt();
-        const QString ID = number(id);
-        if (DataModule6->CheckCount(same + QStringLiteral(" and id<>") + ID + QStringLiteral(" and color=") + COLOUR,
-                                    duplicate))
-            return;
-        // The cell the position leaves, when it moves to another worker, date or shift.
-        const upkeep::ShiftCell left{journal->fieldByName(QStringLiteral("w_id")).asLargeInt(),
-                                     journal->fieldByName(QStringLiteral("smena")).asInteger(),
-                                     journal->fieldByName(QStringLiteral("data")).asDate()};
-        SmenaIU->setCommandText(
-            QStringLiteral("update accounts_dep.SMENA set w_id=") + W + QStringLiteral(", i_id=") + I +
-            QStringLiteral(", o_id=") + O + QStringLiteral(", cena=") + PRICE + QStringLiteral(", kol_vo=") + QTY +
-            QStringLiteral(", brak=") + number(brak) + QStringLiteral(", data=to_date('") + DATE +
-            QStringLiteral("', 'DD.MM.YYYY'), smena=") + S + QStringLiteral(", color=") + COLOUR +
-            QStringLiteral(", time=") + number(hours) + QStringLiteral(", vvod=") + pf::sql::quote(TODAY) +
-            QStringLiteral(
-                ", prize=0, id_doc=0, id_doc_item=0, f_gds_qty_use=0, id_gds_use=0, id_cons_use=0 where id=") +
-            ID);
-        SmenaIU->execute();
-        SavedId = id;
-        if (left.worker != WorkerId || left.shift != shift || left.date != DTimeP->date())
-            upkeep::afterDelete(*DataModule6, left);
+        outcome = position::update(*DataModule6, opened_, values);
+        saved = opened_.id;
     }
+    switch (outcome) {
+    case position::Outcome::Saved: break;
+    case position::Outcome::Duplicate:
+        pf::showError(QStringLiteral("Позиция с такими параметрами уже заведена!"));
+        return;
+    case position::Outcome::Changed:
+    case position::Outcome::Gone:
+        journal->refresh();
+        if (outcome == position::Outcome::Changed && showCurrent()) {
+            pf::showError(QStringLiteral("Позицию изменил другой пользователь, пока она была открыта. Ваши изменения "
+                                         "не записаны; в окне показаны её текущие данные."));
+            return;
+        }
+        pf::showError(QStringLiteral("Позицию удалил другой пользователь, пока она была открыта. Изменения не "
+                                     "записаны."));
+        setModalResult(pf::ModalResult::Cancel);
+        return;
+    }
+    SavedId = saved;
     for (pf::Query* q : {DataModule6->H_Tabel_1, DataModule6->H_Tabel_2, DataModule6->H_Tabel_3})
-        q->close();
-    upkeep::afterSave(*DataModule6, upkeep::ShiftCell{WorkerId, shift, DTimeP->date()});
-    transaction.commit();
+        q->close();   // the timesheet by shifts reads the new cells when next shown
 
     journal->refresh();   // back on the same row number
 
@@ -459,6 +447,15 @@ void TForm11::Button1Click()
     reopenPerson();
     DBGrid1->setEnabled(true);
     CheckBox1->setEnabled(true);
+}
+
+bool TForm11::showCurrent()
+{
+    pf::Query current;
+    if (!position::readCurrent(*DataModule6, opened_.id, current))
+        return false;
+    prepareFromRow(current);
+    return true;
 }
 
 void TForm11::reopenPerson()
@@ -550,30 +547,13 @@ void TForm11::Button7Click()
 void TForm11::Button6Click()
 {
     if (person->active() && !person->isEmpty()) {
-        const int shift = Form1->CurSmena;
-        const QString DATE = pf::sql::dateText(DTimeP->date());
-        // Every helper's journal row, its timesheet cell and the scratch row's
-        // removal hold together: all are paid, or none.
-        pf::Transaction transaction(*DataModule6->ADO_DB);
-        for (person->first(); !person->eof(); person->next()) {
-            const qint64 helper = person->fieldByName(QStringLiteral("id")).asLargeInt();
-            SmenaIU->setCommandText(
-                QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, "
-                               "color, time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
-                               "id_cons_use) values(") +
-                number(helper) + QStringLiteral(", ") + number(ProductId) + QStringLiteral(", 7779, ") +
-                number(person->fieldByName(QStringLiteral("f_count")).asFloat()) + QStringLiteral(",1,0, to_date('") +
-                DATE + QStringLiteral("', 'DD.MM.YYYY HH24:MI:SS'), ") + number(qint64(shift)) + QStringLiteral(", ") +
-                number(qint64(Colour)) + QStringLiteral(", ") +
-                number(person->fieldByName(QStringLiteral("f_time")).asFloat()) +
-                QStringLiteral(", Now(), 'no', 0, 0, 0, 0, 0, 0)"));
-            SmenaIU->execute();
-            SmenaIU->setCommandText(QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id=") +
-                                    number(person->fieldByName(QStringLiteral("pt_id")).asLargeInt()));
-            SmenaIU->execute();
-            upkeep::afterSave(*DataModule6, upkeep::ShiftCell{helper, shift, DTimeP->date()});
-        }
-        transaction.commit();
+        std::vector<position::HelperPay> helpers;
+        for (person->first(); !person->eof(); person->next())
+            helpers.push_back({person->fieldByName(QStringLiteral("pt_id")).asLargeInt(),
+                               person->fieldByName(QStringLiteral("id")).asLargeInt(),
+                               person->fieldByName(QStringLiteral("f_count")).asFloat(),
+                               person->fieldByName(QStringLiteral("f_time")).asFloat()});
+        position::payHelpers(*DataModule6, ProductId, Colour, DTimeP->date(), Form1->CurSmena, helpers);
         setEntryEnabled(true);
         person->close();
         setPanelEnabled(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "journal/position_writes.h"
+
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/form.h"
@@ -48,8 +50,7 @@ public:
     QPushButton* Button6;   // "Сохранить"
     int Button6Tag = 0;     // 1: the save was asked for by "Новый", the dialog stays
 
-    pf::Query* ins_smena;   // the insert that returns the new position's id
-    pf::Command* SmenaIU;   // updates and the auxiliary workers' journal rows
+    pf::Command* SmenaIU;   // scratch rows of the auxiliary workers; the distribution window's row
     pf::Query* person;      // scratch rows of the saved position's auxiliary workers
     pf::Command* ins_person;
 
@@ -99,7 +100,10 @@ private:
     void setPanelEnabled(bool enabled);
     void showColour(bool painting, const QString& colour = {});
     void reopenPerson();
+    // Shows the opened position as it is now; false when it is gone.
+    bool showCurrent();
     bool freshlyShown_ = false;
+    position::Opened opened_;   // the row "Изменить" opened, as it was read
 };
 
 extern TForm11* Form11;

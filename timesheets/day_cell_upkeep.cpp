@@ -4,6 +4,8 @@
 #include "month_lock.h"
 #include "platform/sql/sql_text.h"
 
+#include <QStringList>
+
 namespace upkeep {
 
 namespace {
@@ -11,18 +13,43 @@ namespace {
 using pf::sql::dateText;
 using pf::sql::number;
 
+// The lock classes of the keys: a timesheet row, a journal position.
+const QString kCellClass = QStringLiteral("accounts_dep.h_tabel");
+const QString kPositionClass = QStringLiteral("accounts_dep.smena");
+
 struct Statements {
     int month = 0, year = 0;
     QString lockKey;
     QString sum, count, update, insert;
 };
 
+// The key of a cell's timesheet row: one per worker, key and month.
+QString cellKey(const ShiftCell& c)
+{
+    return QStringLiteral("s/%1/%2/%3/%4")
+        .arg(number(c.worker), number(qint64(c.shift)), number(qint64(c.date.month())),
+             number(qint64(c.date.year())));
+}
+
+QString cellKey(const UtilityCell& c)
+{
+    return QStringLiteral("u/%1/%2/%3/%4/%5/%6")
+        .arg(number(c.worker), number(c.kind), number(qint64(c.night)), number(c.group),
+             number(qint64(c.date.month())), number(qint64(c.date.year())));
+}
+
+QString keyLockCall(const QString& lockClass, const QString& key)
+{
+    return "pg_advisory_xact_lock(hashtext(" + pf::sql::quote(lockClass) + "), hashtext(" + pf::sql::quote(key) +
+        "))";
+}
+
 Statements shiftStatements(const ShiftCell& c)
 {
     const QString W = number(c.worker), S = number(qint64(c.shift)), N = number(qint64(c.date.day())),
                   M = number(qint64(c.date.month())), Y = number(qint64(c.date.year()));
     Statements s{c.date.month(), c.date.year()};
-    s.lockKey = QStringLiteral("s/%1/%2/%3/%4").arg(W, S, M, Y);
+    s.lockKey = cellKey(c);
     s.sum = "select sum(time) as tim from accounts_dep.smena where w_id=" + W + " and smena=" + S +
         " and data=to_date('" + dateText(c.date) + "', 'DD.MM.YYYY') group by w_id, smena, data";
     s.count = "select count(w_id) as cnt from accounts_dep.h_tabel where w_id=" + W + " and smena=" + S +
@@ -40,7 +67,7 @@ Statements utilityStatements(const UtilityCell& c)
                   N = number(qint64(c.date.day())), M = number(qint64(c.date.month())),
                   Y = number(qint64(c.date.year()));
     Statements s{c.date.month(), c.date.year()};
-    s.lockKey = QStringLiteral("u/%1/%2/%3/%4/%5/%6").arg(W, O, NIGHT, NOM, M, Y);
+    s.lockKey = cellKey(c);
     s.sum = "select sum(f.cnt) as tim from accounts_dep.fatigue f where f.id_p =" + W + "  and f.id_o=" + O +
         " and i_night=" + NIGHT + " and id_nom=" + NOM + " and f.d_date =to_date('" + dateText(c.date) +
         "', 'DD.MM.YYYY') group by f.id_p, f.d_date";
@@ -73,12 +100,12 @@ void write(TDataModule6& data, const QString& sql)
 
 // Serialises the steps of all clients on one timesheet key until commit,
 // after the month's shared lock, which waits for a rebuild of the month;
-// both in one round trip.
+// both in one round trip. A transaction that took them at its start holds
+// them already, and the server grants them again at once.
 void lockCell(TDataModule6& data, const Statements& s)
 {
     data.ADO_DB->execute("select " + timesheet::monthLockCall(s.month, s.year, timesheet::MonthLock::Shared) +
-                         ", pg_advisory_xact_lock(hashtext('accounts_dep.h_tabel'), hashtext(" +
-                         pf::sql::quote(s.lockKey) + "))");
+                         ", " + keyLockCall(kCellClass, s.lockKey));
 }
 
 void saveStep(TDataModule6& data, const Statements& s)
@@ -120,6 +147,49 @@ void afterDelete(TDataModule6& data, const ShiftCell& cell)
 void afterDelete(TDataModule6& data, const UtilityCell& cell)
 {
     deleteStep(data, utilityStatements(cell));
+}
+
+Locks& Locks::cell(const ShiftCell& c)
+{
+    months_.insert(c.date.year() * 100 + c.date.month());
+    keys_.insert({kCellClass, cellKey(c)});
+    return *this;
+}
+
+Locks& Locks::cell(const UtilityCell& c)
+{
+    months_.insert(c.date.year() * 100 + c.date.month());
+    keys_.insert({kCellClass, cellKey(c)});
+    return *this;
+}
+
+Locks& Locks::position(qint64 worker, qint64 operation, qint64 product, const QDate& date, int shift, int colour)
+{
+    keys_.insert({kPositionClass, QStringLiteral("%1/%2/%3/%4/%5/%6")
+                                      .arg(number(worker), number(operation), number(product), dateText(date),
+                                           number(qint64(shift)), number(qint64(colour)))});
+    return *this;
+}
+
+void Locks::take(TDataModule6& data) const
+{
+    if (empty())
+        return;
+    // The select list is evaluated from left to right.
+    QStringList calls;
+    for (const int month : months_)
+        calls << timesheet::monthLockCall(month % 100, month / 100, timesheet::MonthLock::Shared);
+    for (const auto& [lockClass, key] : keys_)
+        calls << keyLockCall(lockClass, key);
+    data.ADO_DB->execute("select " + calls.join(QStringLiteral(", ")));
+}
+
+void write(TDataModule6& data, const Locks& locks, const std::function<void()>& body)
+{
+    data.ADO_DB->transact([&] {
+        locks.take(data);
+        body();
+    });
 }
 
 }   // namespace upkeep

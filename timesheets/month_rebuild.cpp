@@ -66,24 +66,25 @@ void rebuildMonth(TDataModule6& data, const Family& f, int month, int year, cons
         cells << "sum(t) filter (where n=" + number(qint64(n)) + ")";
     }
 
-    pf::Transaction transaction(*data.ADO_DB);
-    timesheet::lockMonth(data, month, year, timesheet::MonthLock::Exclusive);
+    // Its one lock first; a deadlock or serialization failure runs it all again.
+    data.ADO_DB->transact([&] {
+        timesheet::lockMonth(data, month, year, timesheet::MonthLock::Exclusive);
 
-    data.DelSmena->setCommandText("delete from accounts_dep.h_tabel where " + f.rows + " and month=" + M +
-                                  " and year=" + Y);
-    data.DelSmena->execute();
+        data.DelSmena->setCommandText("delete from accounts_dep.h_tabel where " + f.rows + " and month=" + M +
+                                      " and year=" + Y);
+        data.DelSmena->execute();
 
-    // The whole month in one statement: a row per key with journal rows in
-    // the month, its days pivoted into d1..dN. It takes tens of milliseconds,
-    // so progress is reported once, when the cells are written.
-    data.H_Tabel_ins->setCommandText(
-        "insert into accounts_dep.h_tabel(" + f.keys + ", month, year, " + columns.join(QStringLiteral(", ")) +
-        ") select " + f.keys + ", " + M + ", " + Y + ", " + cells.join(QStringLiteral(", ")) + " from (" +
-        f.journal.arg(dateSql(start), dateSql(start.addMonths(1))) + ") j group by " + f.keys);
-    data.H_Tabel_ins->execute();
-    if (progress)
-        progress(days);
-    transaction.commit();
+        // The whole month in one statement: a row per key with journal rows in
+        // the month, its days pivoted into d1..dN. It takes tens of
+        // milliseconds, so progress is reported once, when the cells are written.
+        data.H_Tabel_ins->setCommandText(
+            "insert into accounts_dep.h_tabel(" + f.keys + ", month, year, " + columns.join(QStringLiteral(", ")) +
+            ") select " + f.keys + ", " + M + ", " + Y + ", " + cells.join(QStringLiteral(", ")) + " from (" +
+            f.journal.arg(dateSql(start), dateSql(start.addMonths(1))) + ") j group by " + f.keys);
+        data.H_Tabel_ins->execute();
+        if (progress)
+            progress(days);
+    });
 }
 
 }   // namespace

@@ -6,7 +6,6 @@
 #include "timesheets/day_cell_upkeep.h"
 #include "utility/utility_journal_window.h"
 
-#include "platform/db/connection.h"
 #include "platform/sql/sql_text.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/messages.h"
@@ -120,6 +119,17 @@ void TForm24::showPrice()
     DBEdit2->setText(number(price * Edit6->text().trimmed().toLongLong()));
 }
 
+void TForm24::showEntry(pf::Query& row)
+{
+    Edit1->setText(row.fieldByName(QStringLiteral("fio")).asString());
+    Edit2->setText(row.fieldByName(QStringLiteral("s_caption")).asString());
+    Edit6->setText(row.fieldByName(QStringLiteral("cnt")).asString());
+    sel_id_nom = row.fieldByName(QStringLiteral("id_nom")).asLargeInt();
+    sel_id_p = row.fieldByName(QStringLiteral("id_p")).asLargeInt();
+    chooseKind(row.fieldByName(QStringLiteral("id_o")).asLargeInt());
+    CBox1->setChecked(row.fieldByName(QStringLiteral("i_night")).asInteger() != 0);
+}
+
 void TForm24::Button3Click()
 {
     if (const std::optional<WorkerPick> pick = Form5->pick(24)) {
@@ -163,38 +173,78 @@ void TForm24::Button1Click()
     pf::Query* journal = Form25->fatigue;
     const upkeep::UtilityCell cell{sel_id_p, kind, night, sel_id_nom, date};
 
-    pf::Transaction transaction(*DataModule6->ADO_DB);   // the entry and its timesheet cells hold together
-    if (Tag == 0) {
-        DataModule6->SQL_exec->setCommandText(
-            QStringLiteral("INSERT INTO accounts_dep.fatigue(id_nom, id_o, id_p, d_date, i_mnth, i_year, i_smena, cnt, "
-                           "price, i_holiday, i_night)VALUES(") +
-            number(sel_id_nom) + QStringLiteral(", ") + number(kind) + QStringLiteral(" ,") + number(sel_id_p) +
-            QStringLiteral(", ") + pf::sql::quote(pf::sql::dateText(date)) + QStringLiteral(", ") +
-            number(qint64(date.month())) + QStringLiteral(", ") + number(qint64(date.year())) + QStringLiteral(", ") +
-            number(qint64(Form25->cur_smena)) + QStringLiteral(", ") + number(hours) + QStringLiteral(", ") +
-            number(price) + QStringLiteral(", ") + number(qint64(dayOff ? 1 : 0)) + QStringLiteral(", ") +
-            number(qint64(night)) + QStringLiteral(")"));
-        DataModule6->SQL_exec->execute();
-    } else {
-        // The entry keeps its own date; the cell it leaves is recomputed when
-        // the worker, the kind or the group changed.
-        const upkeep::UtilityCell left{journal->fieldByName(QStringLiteral("id_p")).asLargeInt(),
-                                       journal->fieldByName(QStringLiteral("id_o")).asLargeInt(),
-                                       journal->fieldByName(QStringLiteral("i_night")).asInteger(),
-                                       journal->fieldByName(QStringLiteral("id_nom")).asLargeInt(), date};
-        DataModule6->SQL_exec->setCommandText(
-            QStringLiteral("UPDATE accounts_dep.fatigue SET id_nom=") + number(sel_id_nom) + QStringLiteral(", id_o=") +
-            number(kind) + QStringLiteral(", id_p=") + number(sel_id_p) + QStringLiteral(", cnt=") + number(hours) +
-            QStringLiteral(", price=") + number(price) + QStringLiteral(", i_holiday=") +
-            number(qint64(dayOff ? 1 : 0)) + QStringLiteral(", i_night=") + number(qint64(night)) +
-            QStringLiteral(" where id=") + number(journal->fieldByName(QStringLiteral("id")).asLargeInt()));
-        DataModule6->SQL_exec->execute();
-        if (left.worker != cell.worker || left.kind != cell.kind || left.group != cell.group ||
-            left.night != cell.night)
-            upkeep::afterDelete(*DataModule6, left);
+    // A change: the entry as the journal read it. It keeps its own date; the
+    // cell it leaves is recomputed when the worker, the kind or the group
+    // changed, and a change by someone else since it was read is refused.
+    qint64 id = 0;
+    QString version;
+    upkeep::UtilityCell left = cell;
+    if (Tag != 0) {
+        id = journal->fieldByName(QStringLiteral("id")).asLargeInt();
+        version = journal->fieldByName(QStringLiteral("xmin")).asString();
+        left = {journal->fieldByName(QStringLiteral("id_p")).asLargeInt(),
+                journal->fieldByName(QStringLiteral("id_o")).asLargeInt(),
+                journal->fieldByName(QStringLiteral("i_night")).asInteger(),
+                journal->fieldByName(QStringLiteral("id_nom")).asLargeInt(), date};
     }
-    upkeep::afterSave(*DataModule6, cell);
-    transaction.commit();
+    const bool leaves = left.worker != cell.worker || left.kind != cell.kind || left.group != cell.group ||
+        left.night != cell.night;
+    upkeep::Locks locks;
+    locks.cell(cell);
+    if (leaves)
+        locks.cell(left);
+    enum class Outcome { Saved, Changed, Gone } outcome = Outcome::Saved;
+    // The entry and its timesheet cells hold together.
+    upkeep::write(*DataModule6, locks, [&] {
+        outcome = Outcome::Saved;
+        if (Tag == 0) {
+            DataModule6->SQL_exec->setCommandText(
+                QStringLiteral("INSERT INTO accounts_dep.fatigue(id_nom, id_o, id_p, d_date, i_mnth, i_year, i_smena, "
+                               "cnt, price, i_holiday, i_night)VALUES(") +
+                number(sel_id_nom) + QStringLiteral(", ") + number(kind) + QStringLiteral(" ,") + number(sel_id_p) +
+                QStringLiteral(", ") + pf::sql::quote(pf::sql::dateText(date)) + QStringLiteral(", ") +
+                number(qint64(date.month())) + QStringLiteral(", ") + number(qint64(date.year())) +
+                QStringLiteral(", ") + number(qint64(Form25->cur_smena)) + QStringLiteral(", ") + number(hours) +
+                QStringLiteral(", ") + number(price) + QStringLiteral(", ") + number(qint64(dayOff ? 1 : 0)) +
+                QStringLiteral(", ") + number(qint64(night)) + QStringLiteral(")"));
+            DataModule6->SQL_exec->execute();
+        } else {
+            DataModule6->SQL_exec->setCommandText(
+                QStringLiteral("UPDATE accounts_dep.fatigue SET id_nom=") + number(sel_id_nom) +
+                QStringLiteral(", id_o=") + number(kind) + QStringLiteral(", id_p=") + number(sel_id_p) +
+                QStringLiteral(", cnt=") + number(hours) + QStringLiteral(", price=") + number(price) +
+                QStringLiteral(", i_holiday=") + number(qint64(dayOff ? 1 : 0)) + QStringLiteral(", i_night=") +
+                number(qint64(night)) + QStringLiteral(" where id=") + number(id) + QStringLiteral(" and xmin=") +
+                pf::sql::quote(version));
+            if (DataModule6->SQL_exec->execute() == 0) {
+                pf::Query* control = DataModule6->Control;
+                control->close();
+                control->setSql(QStringLiteral("select count(id) as cnt from accounts_dep.fatigue where id=") +
+                                number(id));
+                control->open();
+                outcome = control->fieldByName(QStringLiteral("cnt")).asInteger() > 0 ? Outcome::Changed
+                                                                                        : Outcome::Gone;
+                control->close();
+                return;
+            }
+            if (leaves)
+                upkeep::afterDelete(*DataModule6, left);
+        }
+        upkeep::afterSave(*DataModule6, cell);
+    });
+    if (outcome != Outcome::Saved) {
+        journal->refresh();
+        if (outcome == Outcome::Changed && journal->locate(QStringLiteral("id"), id)) {
+            showEntry(*journal);
+            pf::showError(QStringLiteral("Запись изменил другой пользователь, пока она была открыта. Ваши изменения "
+                                         "не записаны; в окне показаны её текущие данные."));
+            return;
+        }
+        pf::showError(QStringLiteral("Запись удалил другой пользователь, пока она была открыта. Изменения не "
+                                     "записаны."));
+        setModalResult(pf::ModalResult::Cancel);
+        return;
+    }
     journal->refresh();
     setModalResult(pf::ModalResult::Ok);
 }

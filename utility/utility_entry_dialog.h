@@ -35,6 +35,8 @@ public:
 
     // Puts the kind list on that kind, as choosing it does.
     void chooseKind(qint64 kind);
+    // Fills the boxes from a row of the utility-work journal.
+    void showEntry(pf::Query& row);
 
     void Button1Click();
     void Button3Click();

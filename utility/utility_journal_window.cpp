@@ -20,10 +20,11 @@ using pf::sql::number;
 QString TForm25::journalSql()
 {
     // Operations take part only through the condition that one has i_id 7777
-    // or more; asked once, not joined with every entry.
+    // or more; asked once, not joined with every entry. Each entry carries its
+    // version (xmin) for the entry dialog's change.
     return QStringLiteral(
         "select vo.vid, p.fio, i.s_caption, (f.cnt*f.price) as summ,  f.*, case when f.i_holiday=0 then '' else '+' "
-        "end as s_holiday, case when f.i_night=0 then '' else '+' end as s_night\n"
+        "end as s_holiday, case when f.i_night=0 then '' else '+' end as s_night, f.xmin::text as xmin\n"
         "from accounts_dep.fatigue f, cmn_classifier.item i, accounts_dep.person p,accounts_dep.vid_oper vo \n"
         "where f.id_nom =i.id and p.id=f.id_p and vo.id = f.id_o and exists (select 1 from accounts_dep.oper o where "
         "o.i_id >=7777) and f.d_date = :d_date\n"
@@ -176,13 +177,7 @@ void TForm25::Button6Click()
         return;
     Form24->Tag = 1;
     Form24->type_work->open();
-    Form24->Edit1->setText(fatigue->fieldByName(QStringLiteral("fio")).asString());
-    Form24->Edit2->setText(fatigue->fieldByName(QStringLiteral("s_caption")).asString());
-    Form24->Edit6->setText(fatigue->fieldByName(QStringLiteral("cnt")).asString());
-    Form24->sel_id_nom = fatigue->fieldByName(QStringLiteral("id_nom")).asLargeInt();
-    Form24->sel_id_p = fatigue->fieldByName(QStringLiteral("id_p")).asLargeInt();
-    Form24->chooseKind(fatigue->fieldByName(QStringLiteral("id_o")).asLargeInt());
-    Form24->CBox1->setChecked(fatigue->fieldByName(QStringLiteral("i_night")).asInteger() != 0);
+    Form24->showEntry(*fatigue);
     Form24->CBox1->setEnabled(false);
     Form24->showModal();
     Form24->type_work->close();
@@ -199,14 +194,13 @@ void TForm25::Button7Click()
                                    fatigue->fieldByName(QStringLiteral("id_o")).asLargeInt(),
                                    fatigue->fieldByName(QStringLiteral("i_night")).asInteger(),
                                    fatigue->fieldByName(QStringLiteral("id_nom")).asLargeInt(), DTPcker1->date()};
-    {
-        pf::Transaction transaction(*DataModule6->ADO_DB);   // the entry and its hours in the timesheet go together
-        DataModule6->SQL_exec->setCommandText(QStringLiteral("delete from accounts_dep.fatigue where id=") +
-                                              number(fatigue->fieldByName(QStringLiteral("id")).asLargeInt()));
+    const QString id = number(fatigue->fieldByName(QStringLiteral("id")).asLargeInt());
+    // The entry and its hours in the timesheet go together, the cell locked before the row.
+    upkeep::write(*DataModule6, upkeep::Locks().cell(cell), [&] {
+        DataModule6->SQL_exec->setCommandText(QStringLiteral("delete from accounts_dep.fatigue where id=") + id);
         DataModule6->SQL_exec->execute();
         upkeep::afterDelete(*DataModule6, cell);
-        transaction.commit();
-    }
+    });
     fatigue->refresh();
 }
 

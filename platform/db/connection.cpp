@@ -5,8 +5,12 @@
 #include "sql_error.h"
 
 #include <QAtomicInt>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <chrono>
+#include <thread>
 
 namespace pf {
 
@@ -166,6 +170,31 @@ void Connection::rollback()
     }
     if (connected())
         database().rollback();
+}
+
+void Connection::transact(const std::function<void()>& body, int tries)
+{
+    if (inTransaction()) {
+        Transaction joined(*this);
+        body();
+        joined.commit();
+        return;
+    }
+    for (int run = 1;; ++run) {
+        try {
+            Transaction transaction(*this);
+            body();
+            transaction.commit();
+            return;
+        } catch (const DbError& error) {
+            if (error.kind() != DbError::Kind::Conflict || run >= tries)
+                throw;
+        }
+        // The other party gets a head start; a random part keeps two clients
+        // from meeting again at the same moment.
+        const int pause = 10 * run + int(QRandomGenerator::global()->bounded(20 * run));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection)

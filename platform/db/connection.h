@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace pf {
@@ -42,6 +43,15 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return depth_ > 0; }
+
+    // Runs `body` as one transaction and commits it. When the server aborts it
+    // for a deadlock or a serialization failure, the whole body runs again
+    // after a short random pause, up to `tries` runs in all; then the error
+    // propagates. Inside an open transaction the body joins it and the
+    // outermost run repeats. The body may run more than once, so it shows
+    // nothing to the user and keeps its results in what it assigns.
+    static constexpr int kTransactionTries = 4;
+    void transact(const std::function<void()>& body, int tries = kTransactionTries);
 
     // Cursors on this connection's handle, released before it disconnects.
     void registerCursor(OdbcCursor* cursor) { cursors_.push_back(cursor); }

@@ -6,13 +6,18 @@
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
 #include "journal/hours_dialog.h"
+#include "journal/position_writes.h"
 #include "journal/shift_position_dialog.h"
 #include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
+#include "timesheets/month_rebuild.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMouseEvent>
+
+#include <thread>
 
 namespace {
 
@@ -441,6 +446,211 @@ TEST_F(ShiftPositionTest, CopyIsReachableThroughAccessibility)
         copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_TRUE(opened);
     });
+}
+
+// Another client on a connection of its own, as a second foreman's client.
+struct OtherClient {
+    explicit OtherClient(kit::TestDatabase& db)
+    {
+        data.ADO_DB->setConnectionString(db.connectionString());
+        data.ADO_DB->open();
+    }
+    QString read(const QString& sql)
+    {
+        pf::Query q;
+        q.setConnection(data.ADO_DB);
+        q.setSql(sql);
+        q.open();
+        return q.isEmpty() ? QString() : q.value(0, 0).toString();
+    }
+    TDataModule6 data;
+};
+
+QString clientSessionState(kit::TestDatabase& db)
+{
+    pf::Query pid;
+    pid.setConnection(DataModule6->ADO_DB);
+    pid.setSql("select pg_backend_pid()");
+    pid.open();
+    return db.scalar("select state from pg_stat_activity where pid=" + pid.value(0, 0).toString()).toString();
+}
+
+// With the server slowed a little, another client's save of the same
+// position is still under way when "Запись" is pressed: the second waits for
+// it and is refused as a duplicate, so the worker is paid once.
+TEST_F(ShiftPositionTest, TwoClientsSavingOnePositionAtOnceStoreItOnce)
+{
+    db->exec("create function accounts_dep.slow_insert() returns trigger language plpgsql as $$ begin perform "
+             "pg_sleep(0.3); return new; end $$");
+    db->exec("create trigger slow_insert before insert on accounts_dep.smena for each row execute function "
+             "accounts_dep.slow_insert()");
+    inJournal(kMonday, [&] {
+        inDialog(Form1->Button1, [&] {
+            pickWorker("Иванов И.И.");
+            pickOperation(plant->operation);
+            Form11->Edit3->setText("10");
+            Form11->Edit6->setText("8");
+            position::Values same;
+            same.worker = plant->ivanov;
+            same.product = plant->product;
+            same.operation = plant->operation;
+            same.quantity = "10";
+            same.hours = 8;
+            same.price = 10;
+            same.date = kMonday;
+            same.shift = Form1->CurSmena;
+            same.entered = kMonday;
+            std::string error;
+            position::Outcome outcome = position::Outcome::Duplicate;
+            std::thread other([&] {
+                try {
+                    OtherClient client(*db);
+                    qint64 id = 0;
+                    outcome = position::insert(client.data, same, id);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
+            });
+            QDeadlineTimer deadline(10000);
+            while (!deadline.hasExpired() &&
+                   db->count("pg_stat_activity where datname=current_database() and wait_event='PgSleep'") == 0) {
+            }
+            messages.expect("Позиция с такими параметрами уже заведена!", "Ошибка", pf::MsgIcon::Error);
+            Form11->Button1->click();
+            other.join();
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(int(outcome), int(position::Outcome::Saved));
+            EXPECT_TRUE(Form11->Button1->isEnabled());
+            Form11->Button2->click();
+        });
+    });
+    EXPECT_EQ(db->count("accounts_dep.smena"), 1);
+    EXPECT_EQ(cell(plant->ivanov).toInt(), 8);
+}
+
+// Two foremen change one journal row: the second "Запись" is refused, the
+// dialog shows the row as the first left it, and a save after that writes
+// what the user now sees. A row deleted meanwhile closes the dialog.
+TEST_F(ShiftPositionTest, ARowChangedOrDeletedByAnotherForemanSinceItWasOpenedIsNotOverwritten)
+{
+    const int id = position(12.5, 10, 0, 8);
+    const int gone = plant->addPosition(plant->petrova, kMonday, 1, 2, 4, 0, "no", plant->bareOperation);
+    db->exec(QString("insert into accounts_dep.h_tabel(w_id, month, year, smena, d3) values (%1, 6, 2024, 1, 8), "
+                     "(%2, 6, 2024, 1, 2)")
+                 .arg(plant->ivanov)
+                 .arg(plant->petrova));
+    inJournal(kMonday, [&] {
+        ASSERT_TRUE(DataModule6->Smena1->locate("id", id));
+        inDialog(Form1->Button2, [&] {
+            // The first foreman makes it 12 pieces in 6 hours.
+            OtherClient first(*db);
+            position::Values v;
+            v.worker = plant->ivanov;
+            v.product = plant->product;
+            v.operation = plant->operation;
+            v.quantity = "12";
+            v.hours = 6;
+            v.price = 12.5;
+            v.date = kMonday;
+            v.entered = kMonday;
+            const position::Opened opened{
+                id, first.read(QString("select xmin::text from accounts_dep.smena where id=%1").arg(id)),
+                upkeep::ShiftCell{plant->ivanov, 1, kMonday}};
+            ASSERT_EQ(int(position::update(first.data, opened, v)), int(position::Outcome::Saved));
+
+            // The second, whose dialog still shows 10 pieces, moves it to Петрова with 20.
+            EXPECT_EQ(Form11->Edit3->text(), "10");
+            pickWorker("Петрова А.С.");
+            Form11->Edit3->setText("20");
+            messages.expect("Позицию изменил другой пользователь, пока она была открыта. Ваши изменения не "
+                            "записаны; в окне показаны её текущие данные.",
+                            "Ошибка", pf::MsgIcon::Error);
+            messages.whileShown([&] {
+                EXPECT_FALSE(DataModule6->ADO_DB->inTransaction());
+                EXPECT_EQ(Form11->Edit3->text(), "12");
+            });
+            Form11->Button1->click();
+            EXPECT_TRUE(Form11->Button1->isEnabled());
+            EXPECT_EQ(Form11->Edit1->text(), "Иванов И.И.");
+            EXPECT_EQ(Form11->Edit3->text(), "12");
+            EXPECT_EQ(Form11->Edit6->text(), "6");
+
+            Form11->Edit3->setText("15");
+            Form11->Button1->click();
+            EXPECT_FALSE(Form11->Button1->isEnabled());   // saved
+            Form11->Button2->click();
+        });
+
+        ASSERT_TRUE(DataModule6->Smena1->locate("id", gone));
+        inDialog(Form1->Button2, [&] {
+            db->exec(QString("delete from accounts_dep.smena where id=%1").arg(gone));
+            Form11->Edit3->setText("5");
+            messages.expect("Позицию удалил другой пользователь, пока она была открыта. Изменения не записаны.",
+                            "Ошибка", pf::MsgIcon::Error);
+            Form11->Button1->click();
+            EXPECT_FALSE(Form11->isVisible());
+        });
+    });
+    EXPECT_EQ(db->scalar(QString("select w_id || '/' || kol_vo || '/' || time from accounts_dep.smena where id=%1")
+                             .arg(id))
+                  .toString(),
+              QString("%1/15/6").arg(plant->ivanov));
+    EXPECT_EQ(db->count("accounts_dep.smena"), 1);
+    EXPECT_EQ(cell(plant->ivanov).toInt(), 6);
+    EXPECT_EQ(cell(plant->petrova).toInt(), 2);   // the deleting client keeps its own cell
+}
+
+// While the user reads that the position is a duplicate, the client holds no
+// transaction, so another client can rebuild the month meanwhile.
+TEST_F(ShiftPositionTest, NoTransactionStaysOpenWhileTheDuplicateIsTold)
+{
+    position(12.5, 10, 0, 8);
+    inJournal(kMonday, [&] {
+        inDialog(Form1->N21, [&] {
+            messages.expect("Позиция с такими параметрами уже заведена!", "Ошибка", pf::MsgIcon::Error);
+            messages.whileShown([&] {
+                EXPECT_FALSE(DataModule6->ADO_DB->inTransaction());
+                EXPECT_EQ(clientSessionState(*db), "idle");
+                OtherClient rebuilding(*db);
+                rebuilding.data.ADO_DB->execute("set lock_timeout = '1s'");
+                EXPECT_NO_THROW(rebuild::shiftRows(rebuilding.data, 6, 2024));
+            });
+            Form11->Button1->click();
+            Form11->Button2->click();
+        });
+    });
+    EXPECT_EQ(cell(plant->ivanov).toInt(), 8);   // made by the rebuild
+}
+
+// A save behind a month rebuild waits only for the session's lock bound and
+// then tells the user the month is busy; nothing of it is written.
+TEST_F(ShiftPositionTest, ASaveBehindAMonthRebuildEndsWithTheBusyMessage)
+{
+    inJournal(kMonday, [&] {
+        pf::Query bound;
+        bound.setConnection(DataModule6->ADO_DB);
+        bound.setSql("show lock_timeout");
+        bound.open();
+        EXPECT_EQ(bound.value(0, 0).toString(), "5s");
+        bound.close();
+        DataModule6->ADO_DB->execute("set lock_timeout = '200ms'");   // the same bound, shorter for the test
+
+        OtherClient rebuilding(*db);
+        pf::Transaction month(*rebuilding.data.ADO_DB);
+        rebuild::shiftRows(rebuilding.data, 6, 2024);   // holds the month until its commit
+        inDialog(Form1->Button1, [&] {
+            pickWorker("Иванов И.И.");
+            pickOperation(plant->operation);
+            Form11->Edit3->setText("10");
+            Form11->Edit6->setText("8");
+            messages.expectError("Позиция или месяц сейчас заняты другим пользователем");
+            Form11->Button1->click();
+            EXPECT_TRUE(Form11->Button1->isEnabled());
+            Form11->Button2->click();
+        });
+    });
+    EXPECT_EQ(db->count("accounts_dep.smena"), 0);
+    EXPECT_EQ(db->count("accounts_dep.h_tabel"), 0);
 }
 
 }   // namespace

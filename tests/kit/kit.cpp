@@ -107,6 +107,8 @@ pf::MsgResult ScriptedMessages::show(const QString& text, const QString& caption
     EXPECT_EQ(e.caption.toStdString(), caption.toStdString());
     if (e.checkIcon)
         EXPECT_EQ(static_cast<int>(e.icon), static_cast<int>(icon)) << "icon of \"" << text.toStdString() << "\"";
+    if (e.whileShown)
+        e.whileShown();
     return e.answer;
 }
 
@@ -123,6 +125,14 @@ void ScriptedMessages::expect(const QString& text, const QString& caption, pf::M
 void ScriptedMessages::expectError(const QString& fragment)
 {
     expected_.push_back({fragment, QStringLiteral("Ошибка"), pf::MsgResult::Ok, pf::MsgIcon::Error, true, true});
+}
+
+void ScriptedMessages::whileShown(std::function<void()> action)
+{
+    if (expected_.empty())
+        ADD_FAILURE() << "whileShown without an expected message";
+    else
+        expected_.back().whileShown = std::move(action);
 }
 
 void ScriptedMessages::verifyDone()

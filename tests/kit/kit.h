@@ -45,6 +45,7 @@ public:
         pf::MsgIcon icon;
         bool checkIcon;
         bool fragment;   // text need only contain `text`
+        std::function<void()> whileShown;
     };
     struct Shown {
         QString text;
@@ -60,6 +61,8 @@ public:
                 pf::MsgResult answer = pf::MsgResult::Ok);
     // An error box whose text contains the fragment (a server's message).
     void expectError(const QString& fragment);
+    // Runs `action` while the message expected last is shown, before it is answered.
+    void whileShown(std::function<void()> action);
     void verifyDone();   // every expected message was shown
     const std::vector<Shown>& shown() const { return shown_; }
     void clear();

@@ -321,4 +321,81 @@ TEST_F(DataSetTest, TransactionRollsBackUnlessCommitted)
     EXPECT_EQ(db.count("accounts_dep.vid_oper where vid='Пайка'"), 1);
 }
 
+// The server's SQLSTATE reaches the error of every way a statement runs, so
+// that a deadlock, a lock timeout or a refusal is told as what it is.
+TEST_F(DataSetTest, EveryStatementPathKeepsTheServersState)
+{
+    for (const char* state : {"40P01", "40001", "55P03", "23505", "P0001"}) {
+        const QString raise =
+            QString("do $$ begin raise exception 'refused' using errcode = '%1'; end $$").arg(state);
+        for (int path = 0; path < 3; ++path) {
+            try {
+                if (path == 0) {
+                    db.connection().execute(raise);
+                } else if (path == 1) {
+                    pf::Command c;
+                    c.setConnection(&db.connection());
+                    c.setCommandText(raise);
+                    c.execute();
+                } else {
+                    pf::Command c;   // prepared, with a parameter
+                    c.setConnection(&db.connection());
+                    c.setCommandText(QString("select case when :n > 0 then accounts_dep.refuse_%1() end")
+                                         .arg(QString(state).toLower()));
+                    db.exec(QString("create or replace function accounts_dep.refuse_%1() returns int language "
+                                    "plpgsql as $$ begin raise exception 'refused' using errcode = '%2'; end $$")
+                                .arg(QString(state).toLower(), state));
+                    c.paramByName("n").setInteger(1);
+                    c.execute();
+                }
+                ADD_FAILURE() << "no error on path " << path;
+            } catch (const pf::DbError& e) {
+                EXPECT_EQ(e.sqlState().toStdString(), state) << "path " << path;
+            }
+        }
+    }
+}
+
+// transact runs the whole body again after a deadlock or a serialization
+// failure, up to its bound, and at once gives up on anything else.
+TEST_F(DataSetTest, TransactRunsTheWholeBodyAgainOnlyAfterAConflict)
+{
+    struct Case {
+        const char* state;
+        int failingRuns;
+        int expectedRuns;
+        bool committed;
+    };
+    for (const Case& c : {Case{"40P01", 1, 2, true}, Case{"40001", 2, 3, true},
+                          Case{"40P01", 99, pf::Connection::kTransactionTries, false}, Case{"55P03", 1, 1, false},
+                          Case{"23505", 1, 1, false}}) {
+        db.exec("delete from accounts_dep.vid_oper where vid='Пайка'");
+        int runs = 0;
+        try {
+            db.connection().transact([&] {
+                ++runs;
+                db.exec("insert into accounts_dep.vid_oper(vid) values ('Пайка')");
+                if (runs <= c.failingRuns)
+                    db.exec(QString("do $$ begin raise exception 'conflict' using errcode = '%1'; end $$")
+                                .arg(c.state));
+            });
+        } catch (const pf::DbError& e) {
+            EXPECT_EQ(e.sqlState().toStdString(), c.state);
+        }
+        EXPECT_EQ(runs, c.expectedRuns) << c.state << " failing " << c.failingRuns;
+        EXPECT_EQ(db.count("accounts_dep.vid_oper where vid='Пайка'"), c.committed ? 1 : 0) << c.state;
+        EXPECT_FALSE(db.connection().inTransaction());
+    }
+
+    // Inside an open transaction the body joins it; the outer one decides.
+    pf::Transaction outer(db.connection());
+    int runs = 0;
+    EXPECT_THROW(db.connection().transact([&] {
+        ++runs;
+        db.exec("do $$ begin raise exception 'conflict' using errcode = '40P01'; end $$");
+    }),
+                 pf::DbError);
+    EXPECT_EQ(runs, 1);
+}
+
 }   // namespace

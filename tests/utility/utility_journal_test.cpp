@@ -194,6 +194,53 @@ TEST_F(UtilityJournalTest, CellsHoldTheDaysSumPerKeyAndFollowEditsAndDeletes)
     EXPECT_EQ(cell(plant->ivanov, cleaning).toInt(), 7);
 }
 
+// Two foremen change one entry: the second "Записать" is refused, the dialog
+// shows the entry as the first left it, and a save after that writes what
+// the user now sees. An entry deleted meanwhile closes the dialog.
+TEST_F(UtilityJournalTest, AnEntryChangedOrDeletedByAnotherForemanSinceItWasOpenedIsNotOverwritten)
+{
+    const int id = plant->addEntry(plant->ivanov, 7777, plant->group, kMonday, 3, 100);
+    const int gone = plant->addEntry(plant->petrova, 7777, plant->group, kMonday, 2, 100);
+    inUtility([&] {
+        ASSERT_TRUE(Form25->fatigue->locate("id", id));
+        modals.on("Form24", [&](pf::Form&) {
+            EXPECT_EQ(Form24->Edit6->text(), "3");
+            db->exec(QString("update accounts_dep.fatigue set cnt=5, id_nom=%1 where id=%2").arg(cleaning).arg(id));
+            Form24->Edit6->setText("4");
+            messages.expect("Запись изменил другой пользователь, пока она была открыта. Ваши изменения не "
+                            "записаны; в окне показаны её текущие данные.",
+                            "Ошибка", pf::MsgIcon::Error);
+            messages.whileShown([] { EXPECT_FALSE(DataModule6->ADO_DB->inTransaction()); });
+            Form24->Button1->click();
+            EXPECT_TRUE(Form24->isVisible());
+            EXPECT_EQ(Form24->Edit6->text(), "5");
+            EXPECT_EQ(Form24->Edit2->text(), "Уборка");
+
+            Form24->Edit6->setText("6");
+            Form24->Button1->click();
+            EXPECT_FALSE(Form24->isVisible());   // saved
+            return pf::ModalResult::None;
+        });
+        Form25->Button6->click();
+
+        ASSERT_TRUE(Form25->fatigue->locate("id", gone));
+        modals.on("Form24", [&](pf::Form&) {
+            db->exec(QString("delete from accounts_dep.fatigue where id=%1").arg(gone));
+            Form24->Edit6->setText("7");
+            messages.expect("Запись удалил другой пользователь, пока она была открыта. Изменения не записаны.",
+                            "Ошибка", pf::MsgIcon::Error);
+            Form24->Button1->click();
+            EXPECT_FALSE(Form24->isVisible());
+            return pf::ModalResult::None;
+        });
+        Form25->Button6->click();
+        EXPECT_EQ(Form25->fatigue->recordCount(), 1);
+    });
+    EXPECT_EQ(entry("cnt || '/' || id_nom"), QString("6/%1").arg(cleaning));
+    EXPECT_EQ(db->count("accounts_dep.fatigue"), 1);
+    EXPECT_EQ(cell(plant->ivanov, cleaning).toInt(), 6);
+}
+
 // The month's average piece rate, from the statement as older clients send it.
 QString statementWithProductJoin(int m, int y)
 {
