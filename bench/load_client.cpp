@@ -86,8 +86,9 @@ Options parse(const QStringList& args)
 // Refusals a foreman meets in ordinary work beside others: not faults.
 bool isRefusal(const QString& text)
 {
-    return text.contains(QStringLiteral("уже заведена")) || text.contains(QStringLiteral("другим пользователем")) ||
-        text.contains(QStringLiteral("другой пользователь"));
+    return text.contains(QStringLiteral("уже заведена")) ||
+        text.contains(QStringLiteral("изменил другой пользователь, пока")) ||
+        text.contains(QStringLiteral("удалил другой пользователь"));
 }
 
 // Answers every question with "Да" and keeps the error boxes of the action
