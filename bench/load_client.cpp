@@ -280,6 +280,10 @@ private:
                 return pf::ModalResult::None;
             });
             Form11->Button4->click();
+            if (Form11->Edit1->text().isEmpty() || Form11->Edit2->text().isEmpty()) {
+                Form11->Button2->click();   // the picker did not offer them: nothing to save
+                return pf::ModalResult::Cancel;
+            }
             Form11->Edit3->setText(QString::number(1 + pick(20)));
             Form11->Edit6->setText(QString::number(1 + pick(8)));
             Form11->Edit6Exit();

@@ -177,6 +177,17 @@ pf::Query* TDataModule6::shiftQuery(int shift) const
     }
 }
 
+qint64 TDataModule6::readNumber(const QString& sql, const char* field)
+{
+    Control->close();
+    Control->sql().clear();
+    Control->sql().append(sql);
+    Control->open();
+    const qint64 value = Control->isEmpty() ? 0 : Control->fieldByName(QLatin1String(field)).asLargeInt();
+    Control->close();
+    return value;
+}
+
 bool TDataModule6::CheckCount(const QString& sql, const QString& message)
 {
     Control->close();

@@ -55,6 +55,8 @@ public:
     // Runs a count statement naming its count cnt; shows the message and
     // returns true when the count is above 0.
     bool CheckCount(const QString& sql, const QString& message);
+    // Reads one whole number through Control; 0 when the query returns no row.
+    qint64 readNumber(const QString& sql, const char* field);
     // Replaces the first "," (or else the first ".") by Delim.
     QString FixDelim(const QString& text);
 

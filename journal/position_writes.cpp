@@ -11,25 +11,14 @@ namespace {
 
 using pf::sql::number;
 
-// Reads one whole number through Control; 0 when the query returns no row.
-qint64 readNumber(TDataModule6& data, const QString& sql, const char* field)
-{
-    data.Control->close();
-    data.Control->sql().clear();
-    data.Control->sql().append(sql);
-    data.Control->open();
-    const qint64 value = data.Control->isEmpty() ? 0 : data.Control->fieldByName(QLatin1String(field)).asLargeInt();
-    data.Control->close();
-    return value;
-}
-
 // The duplicate count of the position's key; `others` narrows it.
 QString sameKeyCount(const Values& v, const QString& others)
 {
     return QStringLiteral("select count(id) as cnt from accounts_dep.SMENA where w_id=") + number(v.worker) +
         QStringLiteral(" and o_id=") + number(v.operation) + QStringLiteral(" and i_id=") + number(v.product) +
-        QStringLiteral(" and data=to_date('") + pf::sql::dateText(v.date) + QStringLiteral("', 'DD.MM.YYYY') and smena=") +
-        number(qint64(v.shift)) + others + QStringLiteral(" and color=") + number(qint64(v.colour));
+        QStringLiteral(" and data=to_date('") + pf::sql::dateText(v.date) +
+        QStringLiteral("', 'DD.MM.YYYY') and smena=") + number(qint64(v.shift)) + others +
+        QStringLiteral(" and color=") + number(qint64(v.colour));
 }
 
 upkeep::Locks positionLocks(const Values& v)
@@ -52,7 +41,7 @@ Outcome insert(TDataModule6& data, const Values& v, qint64& id)
     Outcome outcome = Outcome::Saved;
     upkeep::write(data, positionLocks(v), [&] {
         // Under the position's lock: a second client's check waits for this one's commit.
-        if (readNumber(data, sameKeyCount(v, {}), "cnt") > 0) {
+        if (data.readNumber(sameKeyCount(v, {}), "cnt") > 0) {
             outcome = Outcome::Duplicate;
             return;
         }
@@ -86,7 +75,7 @@ Outcome update(TDataModule6& data, const Opened& row, const Values& v)
         locks.cell(row.cell);
     Outcome outcome = Outcome::Saved;
     upkeep::write(data, locks, [&] {
-        if (readNumber(data, sameKeyCount(v, QStringLiteral(" and id<>") + ID), "cnt") > 0) {
+        if (data.readNumber(sameKeyCount(v, QStringLiteral(" and id<>") + ID), "cnt") > 0) {
             outcome = Outcome::Duplicate;
             return;
         }
@@ -95,15 +84,16 @@ Outcome update(TDataModule6& data, const Opened& row, const Values& v)
             QStringLiteral("update accounts_dep.SMENA set w_id=") + number(v.worker) + QStringLiteral(", i_id=") +
             number(v.product) + QStringLiteral(", o_id=") + number(v.operation) + QStringLiteral(", cena=") +
             number(v.price) + QStringLiteral(", kol_vo=") + v.quantity + QStringLiteral(", brak=") + number(v.defects) +
-            QStringLiteral(", data=to_date('") + pf::sql::dateText(v.date) + QStringLiteral("', 'DD.MM.YYYY'), smena=") +
-            number(qint64(v.shift)) + QStringLiteral(", color=") + number(qint64(v.colour)) + QStringLiteral(", time=") +
-            number(v.hours) + QStringLiteral(", vvod=") + pf::sql::quote(pf::sql::dateText(v.entered)) +
+            QStringLiteral(", data=to_date('") + pf::sql::dateText(v.date) +
+            QStringLiteral("', 'DD.MM.YYYY'), smena=") + number(qint64(v.shift)) + QStringLiteral(", color=") +
+            number(qint64(v.colour)) + QStringLiteral(", time=") + number(v.hours) + QStringLiteral(", vvod=") +
+            pf::sql::quote(pf::sql::dateText(v.entered)) +
             QStringLiteral(
                 ", prize=0, id_doc=0, id_doc_item=0, f_gds_qty_use=0, id_gds_use=0, id_cons_use=0 where id=") +
             ID + QStringLiteral(" and xmin=") + pf::sql::quote(row.version));
         if (data.SQL_exec->execute() == 0) {
-            outcome = readNumber(data, QStringLiteral("select count(id) as cnt from accounts_dep.smena where id=") + ID,
-                                 "cnt") > 0
+            outcome = data.readNumber(QStringLiteral("select count(id) as cnt from accounts_dep.smena where id=") + ID,
+                                      "cnt") > 0
                 ? Outcome::Changed
                 : Outcome::Gone;
             return;
@@ -145,8 +135,8 @@ void payHelpers(TDataModule6& data, qint64 product, int colour, const QDate& dat
                 QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, "
                                "color, time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
                                "id_cons_use) values(") +
-                number(h.helper) + QStringLiteral(", ") + number(product) + QStringLiteral(", 7779, ") +
-                number(h.pay) + QStringLiteral(",1,0, to_date('") + pf::sql::dateText(date) +
+                number(h.helper) + QStringLiteral(", ") + number(product) + QStringLiteral(", 7779, ") + number(h.pay) +
+                QStringLiteral(",1,0, to_date('") + pf::sql::dateText(date) +
                 QStringLiteral("', 'DD.MM.YYYY HH24:MI:SS'), ") + number(qint64(shift)) + QStringLiteral(", ") +
                 number(qint64(colour)) + QStringLiteral(", ") + number(h.hours) +
                 QStringLiteral(", Now(), 'no', 0, 0, 0, 0, 0, 0)"));

@@ -27,21 +27,19 @@ struct Statements {
 QString cellKey(const ShiftCell& c)
 {
     return QStringLiteral("s/%1/%2/%3/%4")
-        .arg(number(c.worker), number(qint64(c.shift)), number(qint64(c.date.month())),
-             number(qint64(c.date.year())));
+        .arg(number(c.worker), number(qint64(c.shift)), number(qint64(c.date.month())), number(qint64(c.date.year())));
 }
 
 QString cellKey(const UtilityCell& c)
 {
     return QStringLiteral("u/%1/%2/%3/%4/%5/%6")
-        .arg(number(c.worker), number(c.kind), number(qint64(c.night)), number(c.group),
-             number(qint64(c.date.month())), number(qint64(c.date.year())));
+        .arg(number(c.worker), number(c.kind), number(qint64(c.night)), number(c.group), number(qint64(c.date.month())),
+             number(qint64(c.date.year())));
 }
 
 QString keyLockCall(const QString& lockClass, const QString& key)
 {
-    return "pg_advisory_xact_lock(hashtext(" + pf::sql::quote(lockClass) + "), hashtext(" + pf::sql::quote(key) +
-        "))";
+    return "pg_advisory_xact_lock(hashtext(" + pf::sql::quote(lockClass) + "), hashtext(" + pf::sql::quote(key) + "))";
 }
 
 Statements shiftStatements(const ShiftCell& c)
@@ -80,18 +78,6 @@ Statements utilityStatements(const UtilityCell& c)
     return s;
 }
 
-// Reads one whole number through Control; 0 when the query returns no row.
-qint64 readNumber(TDataModule6& data, const QString& sql, const char* field)
-{
-    data.Control->close();
-    data.Control->sql().clear();
-    data.Control->sql().append(sql);
-    data.Control->open();
-    const qint64 value = data.Control->isEmpty() ? 0 : data.Control->fieldByName(QLatin1String(field)).asLargeInt();
-    data.Control->close();
-    return value;
-}
-
 void write(TDataModule6& data, const QString& sql)
 {
     data.H_Tabel_ins->setCommandText(sql);
@@ -104,16 +90,16 @@ void write(TDataModule6& data, const QString& sql)
 // them already, and the server grants them again at once.
 void lockCell(TDataModule6& data, const Statements& s)
 {
-    data.ADO_DB->execute("select " + timesheet::monthLockCall(s.month, s.year, timesheet::MonthLock::Shared) +
-                         ", " + keyLockCall(kCellClass, s.lockKey));
+    data.ADO_DB->execute("select " + timesheet::monthLockCall(s.month, s.year, timesheet::MonthLock::Shared) + ", " +
+                         keyLockCall(kCellClass, s.lockKey));
 }
 
 void saveStep(TDataModule6& data, const Statements& s)
 {
     pf::Transaction transaction(*data.ADO_DB);
     lockCell(data, s);
-    const qint64 cnt = readNumber(data, s.count, "cnt");
-    const qint64 hours = readNumber(data, s.sum, "tim");
+    const qint64 cnt = data.readNumber(s.count, "cnt");
+    const qint64 hours = data.readNumber(s.sum, "tim");
     write(data, (cnt != 0 ? s.update : s.insert).arg(number(hours)));
     transaction.commit();
 }
@@ -122,7 +108,7 @@ void deleteStep(TDataModule6& data, const Statements& s)
 {
     pf::Transaction transaction(*data.ADO_DB);
     lockCell(data, s);
-    const qint64 hours = readNumber(data, s.sum, "tim");
+    const qint64 hours = data.readNumber(s.sum, "tim");
     write(data, s.update.arg(number(hours)));
     transaction.commit();
 }
@@ -165,9 +151,10 @@ Locks& Locks::cell(const UtilityCell& c)
 
 Locks& Locks::position(qint64 worker, qint64 operation, qint64 product, const QDate& date, int shift, int colour)
 {
-    keys_.insert({kPositionClass, QStringLiteral("%1/%2/%3/%4/%5/%6")
-                                      .arg(number(worker), number(operation), number(product), dateText(date),
-                                           number(qint64(shift)), number(qint64(colour)))});
+    keys_.insert({kPositionClass,
+                  QStringLiteral("%1/%2/%3/%4/%5/%6")
+                      .arg(number(worker), number(operation), number(product), dateText(date), number(qint64(shift)),
+                           number(qint64(colour)))});
     return *this;
 }
 

@@ -1,4 +1,5 @@
 #include "kit/journal_fixture.h"
+#include "kit/picks.h"
 
 #include "app/journal_window.h"
 #include "catalogues/nomenclature_group_list.h"
@@ -105,47 +106,13 @@ public:
         open();
         EXPECT_TRUE(ran) << form;
     }
-    void pickWorker(QPushButton* picker, const QString& fio)
-    {
-        modals.on("Form5", [fio](pf::Form&) {
-            EXPECT_TRUE(DataModule6->Workers->locate("fio", fio));
-            Form5->Button2->click();
-            return pf::ModalResult::None;
-        });
-        picker->click();
-    }
-    void pickOperation(int operation)
-    {
-        modals.on("Form4", [operation](pf::Form&) {
-            EXPECT_TRUE(DataModule6->Oper->locate("id", operation));
-            Form4->Button2->click();
-            return pf::ModalResult::None;
-        });
-        Form11->Button4->click();
-    }
+    void pickWorker(QPushButton* picker, const QString& fio) { kit::pickWorker(modals, picker, fio); }
+    void pickOperation(int operation) { kit::pickOperation(modals, Form11->Button4, operation); }
     void addHelper(const QString& fio, const QString& hours)
     {
-        modals.on("Form5", [fio, hours, this](pf::Form&) {
-            EXPECT_TRUE(DataModule6->Workers->locate("fio", fio));
-            modals.on("Form132", [hours](pf::Form&) {
-                Form132->Edit1->setText(hours);
-                Form132->Button1->click();
-                return pf::ModalResult::None;
-            });
-            Form5->Button2->click();
-            return pf::ModalResult::None;
-        });
-        Form11->Button5->click();
+        kit::pickWorkerWithHours(modals, Form11->Button5, fio, hours);
     }
-    void pickGroup(const QString& group)
-    {
-        modals.on("Form26", [group](pf::Form&) {
-            EXPECT_TRUE(Form26->item->locate("s_caption", group));
-            Form26->Button3->click();
-            return pf::ModalResult::None;
-        });
-        Form24->Button4->click();
-    }
+    void pickGroup(const QString& group) { kit::pickGroup(modals, Form24->Button4, group); }
     void shiftCell(int worker, int hours)
     {
         db->exec(QString("insert into accounts_dep.h_tabel(w_id, month, year, smena, d3) values (%1, 6, 2024, 1, %2)")

@@ -1,4 +1,5 @@
 #include "kit/journal_fixture.h"
+#include "kit/picks.h"
 
 #include "app/journal_window.h"
 #include "build_constants.h"
@@ -44,15 +45,7 @@ protected:
                      .arg(money)
                      .arg(hours));
     }
-    void chooseHelper(const QString& fio)
-    {
-        modals.on("Form5", [fio](pf::Form&) {
-            EXPECT_TRUE(DataModule6->Workers->locate("fio", fio));
-            Form5->Button2->click();
-            return pf::ModalResult::None;
-        });
-        Form33->Button3->click();
-    }
+    void chooseHelper(const QString& fio) { kit::pickWorker(modals, Form33->Button3, fio); }
     void addPositions(const QString& fio)
     {
         modals.on("Form134", [fio](pf::Form&) {

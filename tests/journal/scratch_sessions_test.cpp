@@ -1,4 +1,5 @@
 #include "kit/journal_fixture.h"
+#include "kit/picks.h"
 
 #include "app/journal_window.h"
 #include "catalogues/worker_list.h"
@@ -82,37 +83,11 @@ protected:
         Form1->Button2->click();
         EXPECT_TRUE(ran);
     }
-    void chooseHelper(const QString& fio)
-    {
-        modals.on("Form5", [fio](pf::Form&) {
-            EXPECT_TRUE(DataModule6->Workers->locate("fio", fio));
-            Form5->Button2->click();
-            return pf::ModalResult::None;
-        });
-        Form33->Button3->click();
-    }
-    void addPositions(const QString& fio)
-    {
-        modals.on("Form134", [fio](pf::Form&) {
-            EXPECT_TRUE(Form134->painting->locate("p_fio", fio));
-            Form134->Button1->click();
-            return pf::ModalResult::None;
-        });
-        Form33->Button4->click();
-    }
+    void chooseHelper(const QString& fio) { kit::pickWorker(modals, Form33->Button3, fio); }
+    void addPositions(const QString& fio) { kit::pickBasisPositions(modals, Form33->Button4, fio); }
     void addHelper(const QString& fio, const QString& hours)
     {
-        modals.on("Form5", [fio, hours, this](pf::Form&) {
-            EXPECT_TRUE(DataModule6->Workers->locate("fio", fio));
-            modals.on("Form132", [hours](pf::Form&) {
-                Form132->Edit1->setText(hours);
-                Form132->Button1->click();
-                return pf::ModalResult::None;
-            });
-            Form5->Button2->click();
-            return pf::ModalResult::None;
-        });
-        Form11->Button5->click();
+        kit::pickWorkerWithHours(modals, Form11->Button5, fio, hours);
     }
     int work(int worker, double money, int hours)
     {
@@ -182,10 +157,8 @@ TEST_F(ScratchSessionTest, TwoForemenPayingOneHelperKeepTheirOwnBasisAndPay)
                 EXPECT_EQ(Form33->DBEdit1->text(), "500");
                 EXPECT_EQ(Form33->Label7->text(), "560");
                 // Each window shows its own basis, read by the window's own lists.
-                EXPECT_EQ(other.rows(Form33->painting_temp, "p_id", sidorov, "w_fio", "f_count"),
-                          "Иванов И.И.:100");
-                EXPECT_EQ(other.rows(Form33->painting_temp_sum, "p_id", sidorov, "f_count", "f_time"),
-                          "100:2");
+                EXPECT_EQ(other.rows(Form33->painting_temp, "p_id", sidorov, "w_fio", "f_count"), "Иванов И.И.:100");
+                EXPECT_EQ(other.rows(Form33->painting_temp_sum, "p_id", sidorov, "f_count", "f_time"), "100:2");
                 exit->click();
             });
             EXPECT_EQ(rowsOf("painting_temp", other.module), 1);

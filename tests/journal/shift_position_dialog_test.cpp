@@ -1,4 +1,5 @@
 #include "kit/journal_fixture.h"
+#include "kit/picks.h"
 
 #include "app/journal_window.h"
 #include "build_constants.h"
@@ -47,37 +48,11 @@ protected:
         });
         command->click();
     }
-    void pickWorker(const QString& fio)
-    {
-        modals.on("Form5", [fio](pf::Form&) {
-            EXPECT_TRUE(DataModule6->Workers->locate("fio", fio));
-            Form5->Button2->click();
-            return pf::ModalResult::None;
-        });
-        Form11->Button3->click();
-    }
-    void pickOperation(int operation)
-    {
-        modals.on("Form4", [operation](pf::Form&) {
-            EXPECT_TRUE(DataModule6->Oper->locate("id", operation));
-            Form4->Button2->click();
-            return pf::ModalResult::None;
-        });
-        Form11->Button4->click();
-    }
+    void pickWorker(const QString& fio) { kit::pickWorker(modals, Form11->Button3, fio); }
+    void pickOperation(int operation) { kit::pickOperation(modals, Form11->Button4, operation); }
     void addHelper(const QString& fio, const QString& hours)
     {
-        modals.on("Form5", [fio, hours, this](pf::Form&) {
-            EXPECT_TRUE(DataModule6->Workers->locate("fio", fio));
-            modals.on("Form132", [hours](pf::Form&) {
-                Form132->Edit1->setText(hours);
-                Form132->Button1->click();
-                return pf::ModalResult::None;
-            });
-            Form5->Button2->click();
-            return pf::ModalResult::None;
-        });
-        Form11->Button5->click();
+        kit::pickWorkerWithHours(modals, Form11->Button5, fio, hours);
     }
     int position(double price, int quantity, int defects, int hours, int worker = -1)
     {
@@ -513,8 +488,7 @@ TEST_F(ShiftPositionTest, TwoClientsSavingOnePositionAtOnceStoreItOnce)
             });
             QDeadlineTimer deadline(10000);
             while (!deadline.hasExpired() &&
-                   db->count("pg_stat_activity where datname=current_database() and wait_event='PgSleep'") == 0) {
-            }
+                   db->count("pg_stat_activity where datname=current_database() and wait_event='PgSleep'") == 0) { }
             messages.expect("Позиция с такими параметрами уже заведена!", "Ошибка", pf::MsgIcon::Error);
             Form11->Button1->click();
             other.join();
@@ -591,10 +565,10 @@ TEST_F(ShiftPositionTest, ARowChangedOrDeletedByAnotherForemanSinceItWasOpenedIs
             EXPECT_FALSE(Form11->isVisible());
         });
     });
-    EXPECT_EQ(db->scalar(QString("select w_id || '/' || kol_vo || '/' || time from accounts_dep.smena where id=%1")
-                             .arg(id))
-                  .toString(),
-              QString("%1/15/6").arg(plant->ivanov));
+    EXPECT_EQ(
+        db->scalar(QString("select w_id || '/' || kol_vo || '/' || time from accounts_dep.smena where id=%1").arg(id))
+            .toString(),
+        QString("%1/15/6").arg(plant->ivanov));
     EXPECT_EQ(db->count("accounts_dep.smena"), 1);
     EXPECT_EQ(cell(plant->ivanov).toInt(), 6);
     EXPECT_EQ(cell(plant->petrova).toInt(), 2);   // the deleting client keeps its own cell
