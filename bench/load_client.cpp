@@ -286,6 +286,8 @@ private:
             }
             Form11->Edit3->setText(QString::number(1 + pick(20)));
             Form11->Edit6->setText(QString::number(1 + pick(8)));
+            if (Form11->Edit5->isEnabled())   // a painting operation names its colour
+                Form11->Edit5->setText(QString::number(1 + pick(9)));
             Form11->Edit6Exit();
             timed("save", [] { Form11->Button1->click(); });
             if (!Form11->Button1->isEnabled() && pick(2) == 0) {   // saved: pay a helper of it
@@ -446,7 +448,7 @@ int report(const Options& o)
         int errors = 0, refused = 0;
     };
     std::map<QString, Figures> byAction;
-    QStringList firstErrors;
+    std::map<QString, int> errorTexts;   // "action: text" and how often
     qint64 actions = 0, errors = 0;
     const QDir dir(o.report);
     for (const QString& name : dir.entryList({QStringLiteral("*.tsv")}, QDir::Files)) {
@@ -464,8 +466,7 @@ int report(const Options& o)
             if (p[2] == QLatin1String("error")) {
                 ++fig.errors;
                 ++errors;
-                if (firstErrors.size() < 10)
-                    firstErrors << p[0] + QStringLiteral(": ") + p.value(3);
+                ++errorTexts[p[0] + QStringLiteral(": ") + p.value(3)];
             } else if (p[2] == QLatin1String("refused")) {
                 ++fig.refused;
             }
@@ -475,8 +476,8 @@ int report(const Options& o)
     for (const auto& [action, fig] : byAction)
         std::printf("%-10s %8d %10.1f %10.1f %8d %8d\n", qPrintable(action), int(fig.ms.size()),
                     percentile(fig.ms, 0.5), percentile(fig.ms, 0.95), fig.errors, fig.refused);
-    for (const QString& e : std::as_const(firstErrors))
-        std::printf("error: %s\n", qPrintable(e));
+    for (const auto& [text, count] : errorTexts)
+        std::printf("error x%d: %s\n", count, qPrintable(text));
 
     pf::Connection c;
     c.setSessionSettings(TDataModule6::sessionSettings());
