@@ -308,6 +308,7 @@ private:
             return;
         modals_.on(QStringLiteral("Form11"), [this] {
             Form11->Edit3->setText(QString::number(1 + pick(20)));
+            Form11->Edit4->setText(QStringLiteral("0"));   // no more defects than the new quantity
             Form11->Edit6->setText(QString::number(1 + pick(8)));
             if (pick(3) == 0)
                 chooseWorker(Form11->Button3, workers_[pick(workers_.size())]);
