@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 
 namespace app {
@@ -71,8 +72,17 @@ template <class T> void destroy(T*& global)
 
 QString connectionString(const QString& database, const QString& server)
 {
-    return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + database + QStringLiteral(";SERVER=") + server +
-        QStringLiteral(";PORT=5432;UID=sys;PWD=") + QLatin1String(build::kDbPassword) +
+    // A server given as host:port (or [address]:port) names its own port; a
+    // plain host name or address, the usual form, reaches the standard one.
+    static const QRegularExpression withPort(QStringLiteral("^(?:\\[([^\\]]+)\\]|([^:\\[\\]]+)):([0-9]{1,5})$"));
+    QString host = server;
+    QString port = QStringLiteral("5432");
+    if (const QRegularExpressionMatch m = withPort.match(server); m.hasMatch()) {
+        host = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        port = m.captured(3);
+    }
+    return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + database + QStringLiteral(";SERVER=") + host +
+        QStringLiteral(";PORT=") + port + QStringLiteral(";UID=sys;PWD=") + QLatin1String(build::kDbPassword) +
         QStringLiteral(";SSLmode=allow;") + QLatin1String(kDriverOptions);
 }
 

@@ -6,7 +6,9 @@
 namespace app {
 
 // The ODBC connection string of command-line parameters 1 (database) and
-// 2 (server); without parameter 2 the built-in default is used.
+// 2 (server); without parameter 2 the built-in default is used. A server
+// given as host:port (or [address]:port) is reached on that port, any
+// other on 5432.
 QString connectionString(const QStringList& params);
 QString connectionString(const QString& database, const QString& server);
 
