@@ -34,6 +34,7 @@
 #include "utility/utility_journal_window.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/handler.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -69,6 +70,18 @@ template <class T> void destroy(T*& global)
 }
 
 }   // namespace
+
+ClientApplication::ClientApplication(int& argc, char** argv) : QApplication(argc, argv) { }
+
+bool ClientApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        pf::reportHandlerError(error);
+    }
+    return false;
+}
 
 QString connectionString(const QString& database, const QString& server)
 {

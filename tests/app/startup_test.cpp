@@ -6,9 +6,11 @@
 #include "journal/average_rate_chooser.h"
 #include "build_constants.h"
 #include "data/data_module.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/application.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace {
 
@@ -65,6 +67,31 @@ TEST_F(StartupTest, UnreachableServerShowsOneMessageAndEnds)
     EXPECT_EQ(Form1->CurQuery, DataModule6->Smena1);
     EXPECT_NE(Form135, nullptr);   // the other windows are still created
     EXPECT_TRUE(modals.opened().empty());
+}
+
+// A database not there yet (made a moment later, say) ends the start the same way.
+TEST_F(StartupTest, ADatabaseNotThereYetShowsTheSameMessageAndEnds)
+{
+    messages.expect("Подключение к БД отсутсвует!!!", "Ошибка!", pf::MsgIcon::Error);
+    EXPECT_FALSE(app::createWindows({db->name() + "_later", "127.0.0.1"}));
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(pf::Application::terminated());
+    EXPECT_EQ(Form23, nullptr);
+}
+
+// An error escaping an event handler that is not run through guarded() would
+// end the client without a word; it ends that handler with the error box.
+TEST_F(StartupTest, AnErrorEscapingAnEventHandlerIsShownAndTheClientGoesOn)
+{
+    startClient();
+    ASSERT_NE(Form23, nullptr);
+    messages.expectError("accounts_dep.no_such_table");
+    QTimer::singleShot(
+        0, Form23, [] { throw pf::DbError("ERROR: relation \"accounts_dep.no_such_table\" does not exist", "42P01"); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(Form23->isVisible());
+    EXPECT_FALSE(pf::Application::terminated());
 }
 
 TEST_F(StartupTest, EveryWindowIsCreatedOnceAndTheLoginShows)
