@@ -3,15 +3,13 @@
 
 #include "platform/ui/application.h"
 
-#include <QApplication>
-
 // Compiled anew at every build, so each build carries its own stamp.
 extern const char* const tabelBuildDate;
 extern const char* const tabelBuildTime;
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    app::ClientApplication application(argc, argv);
     pf::Application::ensureUtf8Text();   // after Qt, which sets the locale from the environment
     application.setQuitOnLastWindowClosed(false);
     app::installRussian();

@@ -34,11 +34,13 @@
 #include "utility/utility_journal_window.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/handler.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 
 namespace app {
@@ -69,10 +71,31 @@ template <class T> void destroy(T*& global)
 
 }   // namespace
 
+ClientApplication::ClientApplication(int& argc, char** argv) : QApplication(argc, argv) { }
+
+bool ClientApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        pf::reportHandlerError(error);
+    }
+    return false;
+}
+
 QString connectionString(const QString& database, const QString& server)
 {
-    return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + database + QStringLiteral(";SERVER=") + server +
-        QStringLiteral(";PORT=5432;UID=sys;PWD=") + QLatin1String(build::kDbPassword) +
+    // A server given as host:port (or [address]:port) names its own port; a
+    // plain host name or address, the usual form, reaches the standard one.
+    static const QRegularExpression withPort(QStringLiteral("^(?:\\[([^\\]]+)\\]|([^:\\[\\]]+)):([0-9]{1,5})$"));
+    QString host = server;
+    QString port = QStringLiteral("5432");
+    if (const QRegularExpressionMatch m = withPort.match(server); m.hasMatch()) {
+        host = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        port = m.captured(3);
+    }
+    return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + database + QStringLiteral(";SERVER=") + host +
+        QStringLiteral(";PORT=") + port + QStringLiteral(";UID=sys;PWD=") + QLatin1String(build::kDbPassword) +
         QStringLiteral(";SSLmode=allow;") + QLatin1String(kDriverOptions);
 }
 

@@ -1,12 +1,24 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 
 namespace app {
 
+// The client's application object. An error that escapes an event handler
+// not run through pf::guarded would end the client without a word; it ends
+// that handler with the standard error box instead.
+class ClientApplication : public QApplication {
+public:
+    ClientApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
 // The ODBC connection string of command-line parameters 1 (database) and
-// 2 (server); without parameter 2 the built-in default is used.
+// 2 (server); without parameter 2 the built-in default is used. A server
+// given as host:port (or [address]:port) is reached on that port, any
+// other on 5432.
 QString connectionString(const QStringList& params);
 QString connectionString(const QString& database, const QString& server);
 

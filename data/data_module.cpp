@@ -2,6 +2,7 @@
 
 #include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
+#include "platform/ui/handler.h"
 #include "platform/ui/messages.h"
 
 #include <QUuid>
@@ -116,6 +117,8 @@ TDataModule6::TDataModule6(QObject* parent)
     ADO_DB = new pf::Connection(this);
     ADO_DB->setObjectName(QStringLiteral("ADO_DB"));
     ADO_DB->setSessionSettings(sessionSettings() + clientSession(SessionName));
+    connect(
+        ADO_DB, &pf::Connection::reopened, this, [this] { rereadShiftsAfterReopen(); }, Qt::QueuedConnection);
 
     Smena1 = makeQuery(this, ADO_DB, "Smena1", shiftSql(1));
     Smena2 = makeQuery(this, ADO_DB, "Smena2", shiftSql(2));
@@ -155,6 +158,15 @@ TDataModule6::TDataModule6(QObject* parent)
     DelSmena = makeCommand(this, ADO_DB, "DelSmena");
     H_Tabel_ins = makeCommand(this, ADO_DB, "H_Tabel_ins");
     SQL_exec = makeCommand(this, ADO_DB, "SQL_exec");
+}
+
+void TDataModule6::rereadShiftsAfterReopen()
+{
+    const pf::WindowReaction reaction;   // part of the command that met the loss
+    pf::guarded([this] {
+        for (pf::Query* q : shiftQueries())
+            q->active() ? q->refresh() : q->open();
+    });
 }
 
 pf::Query* TDataModule6::newQuery(QObject* owner, const char* name, const QString& sql)

@@ -86,6 +86,12 @@ public:
     static QString ownScratchRows(const QString& alias = {});
     static QString shiftSql(int shift);
     static QString monthTimesheetSql(int shift);
+
+private:
+    // The connection's session was opened anew after it was lost: the
+    // journal's shift queries are read again, once the command that met the
+    // loss has ended.
+    void rereadShiftsAfterReopen();
 };
 
 extern TDataModule6* DataModule6;

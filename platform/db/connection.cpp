@@ -5,9 +5,15 @@
 #include "sql_error.h"
 
 #include <QAtomicInt>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+
+#include <sql.h>
+#include <sqlext.h>
 
 #include <chrono>
 #include <thread>
@@ -16,15 +22,33 @@ namespace pf {
 
 namespace {
 QAtomicInt connectionCounter;
+
+// Every connection alive, for restoreLost().
+QMutex registryMutex;
+std::vector<Connection*>& registry()
+{
+    static std::vector<Connection*> connections;
+    return connections;
 }
+
+// What a reopened session waits at most for the server's answer, in seconds,
+// so that a server out of reach does not hold the window for minutes.
+const char* const kReopenOptions = "SQL_ATTR_LOGIN_TIMEOUT=10";
+}   // namespace
 
 Connection::Connection(QObject* parent)
     : QObject(parent), name_(QStringLiteral("pf_connection_%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
 {
+    const QMutexLocker lock(&registryMutex);
+    registry().push_back(this);
 }
 
 Connection::~Connection()
 {
+    {
+        const QMutexLocker lock(&registryMutex);
+        std::erase(registry(), this);
+    }
     close();
     QSqlDatabase::removeDatabase(name_);
 }
@@ -77,15 +101,91 @@ void Connection::open()
     if (!db.isValid())
         throw DbError(QStringLiteral("ODBC driver of the database access layer is not available"));
     applyConnectionString(db, connectionString_);
-    if (!db.open())
-        throw toDbError(db.lastError());
+    if (!db.open()) {
+        // Qt frees the driver's handle of a failed open and its SQLSTATE with
+        // it; 08001 is what the driver reports for a session it cannot open.
+        const DbError error = toDbError(db);
+        throw error.sqlState().isEmpty() ? DbError(error.message(), QStringLiteral("08001")) : error;
+    }
     depth_ = 0;
+    failed_ = false;
     for (const QString& statement : std::as_const(sessionSettings_)) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
             const DbError error = toDbError(query);
             db.close();
             throw error;
+        }
+    }
+    lost_ = false;
+}
+
+void Connection::ready()
+{
+    if (lost_) {
+        if (depth_ > 0)
+            throw lostError_;
+        reopen();
+    }
+    if (!connected())
+        throw DbError(QStringLiteral("Нет подключения к базе данных"));
+}
+
+void Connection::reopen()
+{
+    if (QSqlDatabase::contains(name_))
+        QSqlDatabase::database(name_, false).setConnectOptions(QLatin1String(kReopenOptions));
+    try {
+        open();
+    } catch (const DbError& error) {
+        close();
+        lost_ = true;
+        lostError_ =
+            error.kind() == DbError::Kind::ConnectionLost ? error : DbError(error.message(), QStringLiteral("08001"));
+        throw lostError_;
+    }
+    emit reopened();
+}
+
+const DbError& Connection::failed(const DbError& error)
+{
+    if (!lost_ && (error.kind() == DbError::Kind::ConnectionLost || driverSaysDead())) {
+        lost_ = true;
+        // What the rest of an open transaction meets: the error, told as a lost session.
+        lostError_ =
+            error.kind() == DbError::Kind::ConnectionLost ? error : DbError(error.message(), QStringLiteral("08S01"));
+    }
+    return error;
+}
+
+// The driver's own word on whether the session is gone.
+bool Connection::driverSaysDead() const
+{
+    if (!connected())
+        return false;
+    const QVariant handle = database().driver()->handle();
+    if (!handle.isValid() || handle.metaType().sizeOf() != int(sizeof(SQLHDBC)))
+        return false;
+    SQLHDBC dbc = *static_cast<const SQLHDBC*>(handle.constData());
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return dbc && SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+        dead == SQL_CD_TRUE;
+}
+
+void Connection::restoreLost()
+{
+    std::vector<Connection*> lost;
+    {
+        const QMutexLocker lock(&registryMutex);
+        for (Connection* c : registry())
+            if (c->thread() == QThread::currentThread() && c->lost_ && c->depth_ == 0)
+                lost.push_back(c);
+    }
+    for (Connection* c : lost) {
+        try {
+            c->reopen();
+        } catch (const DbError&) {
+            // still away: the next statement tries again
         }
     }
 }
@@ -120,24 +220,22 @@ bool Connection::connected() const
 
 int Connection::execute(const QString& sql)
 {
-    if (!connected())
-        throw DbError(QStringLiteral("Нет подключения к базе данных"));
+    ready();
     QSqlQuery query(database());
     if (!query.exec(sql))
-        throw toDbError(query);
+        throw failed(toDbError(query));
     return query.numRowsAffected();
 }
 
 void Connection::beginTransaction()
 {
-    if (!connected())
-        throw DbError(QStringLiteral("Нет подключения к базе данных"));
+    ready();
     if (depth_++ == 0) {
         failed_ = false;
         QSqlDatabase db = database();
         if (!db.transaction()) {
             depth_ = 0;
-            throw toDbError(db);
+            throw failed(toDbError(db));
         }
     }
 }
@@ -154,7 +252,7 @@ void Connection::commit()
         throw DbError(QStringLiteral("Транзакция отменена"));
     }
     if (!db.commit()) {
-        const DbError error = toDbError(db);
+        const DbError error = failed(toDbError(db));
         db.rollback();
         throw error;
     }

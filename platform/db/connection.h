@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db_error.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -15,6 +17,11 @@ class OdbcCursor;
 // One database connection reached through the ODBC driver manager. The
 // connection string is handed to the driver manager unchanged (one that names
 // its data source reaches it as that name with its login).
+//
+// A statement that fails because the session is gone (the server restarted,
+// the network dropped) marks the connection lost; the next statement opens a
+// new session first, with the session settings, unless a transaction was open
+// on the old one: its statements went with it, so it fails to its end.
 class Connection : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +39,18 @@ public:
     void open();   // throws DbError
     void close();
     bool connected() const;
+
+    // Called before each statement: opens a new session in place of a lost
+    // one. Throws DbError (of kind ConnectionLost while the server is away,
+    // or when a transaction was open on the lost session).
+    void ready();
+    // Called with the error of each failed statement, which it returns: an
+    // error that says the session is gone marks the connection lost.
+    const DbError& failed(const DbError& error);
+    bool lost() const { return lost_; }
+    // Tries at once to open again every lost connection of this thread that
+    // holds no open transaction; one the server is still away for stays lost.
+    static void restoreLost();
 
     // Runs one statement without a result; returns the rows it affected.
     int execute(const QString& sql);
@@ -57,14 +76,22 @@ public:
     void registerCursor(OdbcCursor* cursor) { cursors_.push_back(cursor); }
     void unregisterCursor(OdbcCursor* cursor);
 
+signals:
+    // A lost session was replaced by a new one.
+    void reopened();
+
 private:
     void releaseCursors();
+    void reopen();
+    bool driverSaysDead() const;
     std::vector<OdbcCursor*> cursors_;
     QString name_;
     QString connectionString_;
     QStringList sessionSettings_;
     int depth_ = 0;
     bool failed_ = false;
+    bool lost_ = false;
+    DbError lostError_{QString()};
 };
 
 // Rolls back unless committed; nested guards join the outer transaction.

@@ -7,12 +7,37 @@ DbError::DbError(QString message, QString sqlState)
 {
 }
 
+namespace {
+
+// The driver's texts for a session that is gone, in case one comes through
+// without its SQLSTATE or as a general error (HY000).
+bool saysSessionGone(const QString& message)
+{
+    static const char* const texts[] = {
+        "connection lost",                             // "... unable due to the connection lost"
+        "connection has been lost",                    // psqlODBC, after the server went away
+        "connection dead",                             // psqlODBC, "Could not send Query(connection dead)"
+        "server closed the connection unexpectedly",   // libpq
+        "no connection to the server",                 // libpq
+        "could not send data to server",               // libpq
+        "could not receive data from server",          // libpq
+    };
+    for (const char* text : texts)
+        if (message.contains(QLatin1String(text), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+}   // namespace
+
 DbError::Kind DbError::kind() const
 {
     const QString& state = sqlState_;
-    // Class 08, or the session ended by the server shutting down or not yet taking sessions.
+    // Class 08, or the session ended by the server shutting down or not yet taking sessions; or
+    // the driver's text of a lost session without its state.
     if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
-        state == QLatin1String("57P03"))
+        state == QLatin1String("57P03") ||
+        ((state.isEmpty() || state == QLatin1String("HY000")) && saysSessionGone(message_)))
         return Kind::ConnectionLost;
     if (state == QLatin1String("40P01") || state == QLatin1String("40001"))
         return Kind::Conflict;

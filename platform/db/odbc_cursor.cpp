@@ -166,8 +166,10 @@ struct OdbcCursor::Impl {
 
     void check(SQLRETURN r)
     {
-        if (!SQL_SUCCEEDED(r))
-            throw diagnostics(SQL_HANDLE_STMT, stmt);
+        if (SQL_SUCCEEDED(r))
+            return;
+        const DbError error = diagnostics(SQL_HANDLE_STMT, stmt);
+        throw connection ? connection->failed(error) : error;
     }
 };
 

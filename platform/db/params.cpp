@@ -106,8 +106,9 @@ QVector<Param> Statement::orderedParams()
 
 void Statement::run(Connection* connection, QSqlQuery& query)
 {
-    if (!connection || !connection->connected())
+    if (!connection)
         throw DbError(QStringLiteral("Нет подключения к базе данных"));
+    connection->ready();
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     bool ok = false;
@@ -115,7 +116,7 @@ void Statement::run(Connection* connection, QSqlQuery& query)
         ok = query.exec(text_);
     } else {
         if (!query.prepare(positional_))
-            throw toDbError(query);
+            throw connection->failed(toDbError(query));
         for (int i = 0; i < order_.size(); ++i) {
             const Param& p = paramByName(order_[i]);
             QVariant v = p.value();
@@ -132,7 +133,7 @@ void Statement::run(Connection* connection, QSqlQuery& query)
         ok = query.exec();
     }
     if (!ok)
-        throw toDbError(query);
+        throw connection->failed(toDbError(query));
 }
 
 }   // namespace pf

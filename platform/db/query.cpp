@@ -9,6 +9,20 @@
 
 namespace pf {
 
+namespace {
+
+// The connection's database for a statement about to run: a lost session is
+// replaced first, since a query made on the old one would not run.
+QSqlDatabase databaseFor(Connection* connection)
+{
+    if (!connection)
+        return QSqlDatabase();
+    connection->ready();
+    return connection->database();
+}
+
+}   // namespace
+
 FieldType fieldTypeOf(int id)
 {
     switch (id) {
@@ -49,7 +63,7 @@ QVector<Param>& Query::params()
 int Query::execSql()
 {
     statement_.setText(sqlText());
-    QSqlQuery query(connection() ? connection()->database() : QSqlDatabase());
+    QSqlQuery query(databaseFor(connection()));
     statement_.run(connection(), query);
     return query.numRowsAffected();
 }
@@ -57,8 +71,9 @@ int Query::execSql()
 void Query::readRows(QVector<FieldDef>& fields, QVector<Row>& rows)
 {
     statement_.setText(sqlText());
-    if (!connection() || !connection()->connected())
+    if (!connection())
         throw DbError(QStringLiteral("Нет подключения к базе данных"));
+    connection()->ready();
     // Block reads on a statement kept prepared; a text too long for its
     // column buffer is read again value by value below.
     if (!cursor_ || !cursor_->usable())
@@ -67,7 +82,7 @@ void Query::readRows(QVector<FieldDef>& fields, QVector<Row>& rows)
         return;
     fields.clear();
     rows.clear();
-    QSqlQuery query(connection() ? connection()->database() : QSqlDatabase());
+    QSqlQuery query(databaseFor(connection()));
     statement_.run(connection(), query);
     if (!query.isSelect())
         throw DbError(QStringLiteral("Запрос не вернул набор данных"));
@@ -100,7 +115,7 @@ void Query::readRows(QVector<FieldDef>& fields, QVector<Row>& rows)
 
 int Command::execute()
 {
-    QSqlQuery query(connection_ ? connection_->database() : QSqlDatabase());
+    QSqlQuery query(databaseFor(connection_));
     statement_.run(connection_, query);
     return query.numRowsAffected();
 }

@@ -15,15 +15,16 @@ namespace {
 
 void runBound(Connection* connection, const QString& sql, const QVariantList& binds)
 {
-    if (!connection || !connection->connected())
+    if (!connection)
         throw DbError(QStringLiteral("Нет подключения к базе данных"));
+    connection->ready();   // before the query: a session opened anew replaces its handle
     QSqlQuery query(connection->database());
     if (!query.prepare(sql))
-        throw toDbError(query);
+        throw connection->failed(toDbError(query));
     for (int i = 0; i < binds.size(); ++i)
         query.bindValue(i, binds[i]);
     if (!query.exec())
-        throw toDbError(query);
+        throw connection->failed(toDbError(query));
 }
 
 // The order rows are read in: the index fields first, then the "id" column

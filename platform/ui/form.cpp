@@ -47,6 +47,7 @@ Form* Form::activeForm()
 
 void Form::activate()
 {
+    const WindowReaction reaction;
     guarded([this] { formActivate(); });
 }
 
@@ -55,23 +56,26 @@ ModalResult Form::showModal()
     modalResult_ = ModalResult::None;
     modalStack.append(QPointer<Form>(this));
     inModal_ = true;
-    if (modalDriver) {
-        show();
-        activate();
-        ModalResult r = ModalResult::Cancel;
-        if (modalResult_ == ModalResult::None && !Application::terminated())
-            r = modalDriver(*this);
-        if (modalResult_ == ModalResult::None)
-            modalResult_ = r == ModalResult::None ? ModalResult::Cancel : r;
-        hide();
-    } else {
-        setModal(true);
-        show();
-        activate();
-        if (modalResult_ == ModalResult::None && !Application::terminated())
-            exec();
-        if (modalResult_ == ModalResult::None)
-            modalResult_ = ModalResult::Cancel;
+    {
+        const ModalLevel level;
+        if (modalDriver) {
+            show();
+            activate();
+            ModalResult r = ModalResult::Cancel;
+            if (modalResult_ == ModalResult::None && !Application::terminated())
+                r = modalDriver(*this);
+            if (modalResult_ == ModalResult::None)
+                modalResult_ = r == ModalResult::None ? ModalResult::Cancel : r;
+        } else {
+            setModal(true);
+            show();
+            activate();
+            if (modalResult_ == ModalResult::None && !Application::terminated())
+                exec();
+            if (modalResult_ == ModalResult::None)
+                modalResult_ = ModalResult::Cancel;
+        }
+        const WindowReaction closing;
         hide();
     }
     inModal_ = false;
@@ -96,6 +100,7 @@ void Form::setModalResult(ModalResult result)
 
 void Form::done(int r)
 {
+    const WindowReaction closing;
     if (modalResult_ == ModalResult::None)
         modalResult_ = r == QDialog::Accepted ? ModalResult::Ok : ModalResult::Cancel;
     QDialog::done(r);
@@ -105,6 +110,7 @@ void Form::done(int r)
 
 void Form::closeEvent(QCloseEvent* event)
 {
+    const WindowReaction closing;
     if (modalResult_ == ModalResult::None)
         modalResult_ = ModalResult::Cancel;
     QDialog::closeEvent(event);

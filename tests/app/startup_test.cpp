@@ -6,14 +6,16 @@
 #include "journal/average_rate_chooser.h"
 #include "build_constants.h"
 #include "data/data_module.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/application.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace {
 
 const QString kOptions = QStringLiteral(
-    ";PORT=5432;UID=sys;PWD=%1;SSLmode=allow;"
+    ";PORT=%2;UID=sys;PWD=%1;SSLmode=allow;"
     "ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;RowVersioning=0;ShowSystemTables=0;Fetch=100;"
     "UnknownSizes=0;MaxVarcharSize=255;MaxLongVarcharSize=8190;"
     "Debug=0;CommLog=0;UseDeclareFetch=0;TextAsLongVarchar=1;UnknownsAsLongVarchar=0;BoolsAsChar=1;Parse=0;"
@@ -21,10 +23,10 @@ const QString kOptions = QStringLiteral(
     "TrueIsMinus1=0;BI=0;ByteaAsLongVarBinary=1;UseServerSidePrepare=1;LowerCaseIdentifier=0;D6=-101;"
     "OptionalErrors=0;XaOpt=1");
 
-QString expected(const QString& database, const QString& server)
+QString expected(const QString& database, const QString& server, const QString& port)
 {
     return "DRIVER={PostgreSQL UNICODE};DATABASE=" + database + ";SERVER=" + server +
-        kOptions.arg(QLatin1String(build::kDbPassword));
+        kOptions.arg(QLatin1String(build::kDbPassword), port);
 }
 
 TEST(ConnectionString, FromTheCommandLineOrTheDefault)
@@ -32,16 +34,22 @@ TEST(ConnectionString, FromTheCommandLineOrTheDefault)
     const QString defaultServer = QLatin1String(build::kDefaultServer);
     struct Case {
         QStringList params;
-        QString database, server;
+        QString database, server, port;
     } cases[] = {
-        {{}, "brusk_erp", defaultServer},                     // no parameters
-        {{"other_db"}, "brusk_erp", defaultServer},           // parameter 1 alone is ignored
-        {{"other_db", ""}, "brusk_erp", defaultServer},       // empty parameter 2 too
-        {{"other_db", "10.1.2.3"}, "other_db", "10.1.2.3"},   // both given
-        {{"", "db.plant.local"}, "", "db.plant.local"},       // empty database name kept
+        {{}, "brusk_erp", defaultServer, "5432"},                     // no parameters
+        {{"other_db"}, "brusk_erp", defaultServer, "5432"},           // parameter 1 alone is ignored
+        {{"other_db", ""}, "brusk_erp", defaultServer, "5432"},       // empty parameter 2 too
+        {{"other_db", "10.1.2.3"}, "other_db", "10.1.2.3", "5432"},   // both given
+        {{"", "db.plant.local"}, "", "db.plant.local", "5432"},       // empty database name kept
+        // A server given with its port reaches that port.
+        {{"other_db", "10.1.2.3:5433"}, "other_db", "10.1.2.3", "5433"},
+        {{"other_db", "db.plant.local:6000"}, "other_db", "db.plant.local", "6000"},
+        {{"other_db", "[fe80::1]:5433"}, "other_db", "fe80::1", "5433"},
+        {{"other_db", "fe80::1"}, "other_db", "fe80::1", "5432"},     // an IPv6 address alone is no port
+        {{"other_db", "db:plant"}, "other_db", "db:plant", "5432"},   // nor is a name with a colon
     };
     for (const Case& c : cases)
-        EXPECT_EQ(app::connectionString(c.params).toStdString(), expected(c.database, c.server).toStdString())
+        EXPECT_EQ(app::connectionString(c.params).toStdString(), expected(c.database, c.server, c.port).toStdString())
             << c.params.join('|').toStdString();
     EXPECT_FALSE(app::connectionString(QStringList()).endsWith(';'));
 }
@@ -59,6 +67,31 @@ TEST_F(StartupTest, UnreachableServerShowsOneMessageAndEnds)
     EXPECT_EQ(Form1->CurQuery, DataModule6->Smena1);
     EXPECT_NE(Form135, nullptr);   // the other windows are still created
     EXPECT_TRUE(modals.opened().empty());
+}
+
+// A database not there yet (made a moment later, say) ends the start the same way.
+TEST_F(StartupTest, ADatabaseNotThereYetShowsTheSameMessageAndEnds)
+{
+    messages.expect("Подключение к БД отсутсвует!!!", "Ошибка!", pf::MsgIcon::Error);
+    EXPECT_FALSE(app::createWindows({db->name() + "_later", "127.0.0.1"}));
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(pf::Application::terminated());
+    EXPECT_EQ(Form23, nullptr);
+}
+
+// An error escaping an event handler that is not run through guarded() would
+// end the client without a word; it ends that handler with the error box.
+TEST_F(StartupTest, AnErrorEscapingAnEventHandlerIsShownAndTheClientGoesOn)
+{
+    startClient();
+    ASSERT_NE(Form23, nullptr);
+    messages.expectError("accounts_dep.no_such_table");
+    QTimer::singleShot(
+        0, Form23, [] { throw pf::DbError("ERROR: relation \"accounts_dep.no_such_table\" does not exist", "42P01"); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(Form23->isVisible());
+    EXPECT_FALSE(pf::Application::terminated());
 }
 
 TEST_F(StartupTest, EveryWindowIsCreatedOnceAndTheLoginShows)

@@ -50,9 +50,19 @@ TestDatabase::TestDatabase()
     connection_.open();
 }
 
+TestDatabase::TestDatabase(const QString& name, const QString& connectionString)
+    : name_(name), attachedTo_(connectionString)
+{
+    connection_.setSessionSettings(TDataModule6::sessionSettings());
+    connection_.setConnectionString(connectionString);
+    connection_.open();
+}
+
 TestDatabase::~TestDatabase()
 {
     connection_.close();
+    if (!attachedTo_.isEmpty())
+        return;
     // A plain drop waits for closing sessions and stops autovacuum, which a
     // forced drop may not signal; force is the fallback for a leaked session.
     try {
@@ -68,6 +78,8 @@ TestDatabase::~TestDatabase()
 
 QString TestDatabase::connectionString() const
 {
+    if (!attachedTo_.isEmpty())
+        return attachedTo_;
     return app::connectionString(name_, QStringLiteral("127.0.0.1"));
 }
 

@@ -18,6 +18,8 @@ namespace kit {
 class TestDatabase {
 public:
     TestDatabase();
+    // A database made by another owner (a test server's): used as it is, not dropped.
+    TestDatabase(const QString& name, const QString& connectionString);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
@@ -32,6 +34,7 @@ public:
 
 private:
     QString name_;
+    QString attachedTo_;   // the connection string of a database not made here
     pf::Connection connection_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "platform/ui/application.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 // Tests run headless with the client's Russian texts and formats.
@@ -10,8 +9,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    pf::Application::ensureUtf8Text();   // after Qt, which sets the locale from the environment
+    app::ClientApplication application(argc, argv);   // as the client runs its handlers
+    pf::Application::ensureUtf8Text();                // after Qt, which sets the locale from the environment
     application.setQuitOnLastWindowClosed(false);
     app::installRussian();
     ::testing::InitGoogleTest(&argc, argv);
