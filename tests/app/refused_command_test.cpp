@@ -185,12 +185,7 @@ const Case kCases[] = {
              "Form33", [] { Form1->Button7->click(); },
              [&] {
                  t.pickWorker(Form33->Button3, "Сидоров С.С.");
-                 t.modals.on("Form134", [](pf::Form&) {
-                     EXPECT_TRUE(Form134->painting->locate("p_fio", QString("Петрова А.С.")));
-                     Form134->Button1->click();
-                     return pf::ModalResult::None;
-                 });
-                 Form33->Button4->click();
+                 kit::pickBasisPositions(t.modals, Form33->Button4, "Петрова А.С.");
                  t.command({"accounts_dep.painting_temp", "delete"}, [] { Form33->Button1->click(); });
              });
      }},
