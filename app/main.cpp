@@ -9,10 +9,10 @@ extern const char* const tabelBuildTime;
 
 int main(int argc, char* argv[])
 {
-    app::ClientApplication application(argc, argv);
+    pf::GuardedApplication application(argc, argv);
     pf::Application::ensureUtf8Text();   // after Qt, which sets the locale from the environment
     application.setQuitOnLastWindowClosed(false);
-    app::installRussian();
+    pf::Application::installRussian();
     setBuildStampTexts(tabelBuildDate, tabelBuildTime);
     return app::run(QApplication::arguments().mid(1));
 }

@@ -38,10 +38,8 @@
 #include "platform/ui/messages.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTranslator>
 
 namespace app {
 
@@ -70,18 +68,6 @@ template <class T> void destroy(T*& global)
 }
 
 }   // namespace
-
-ClientApplication::ClientApplication(int& argc, char** argv) : QApplication(argc, argv) { }
-
-bool ClientApplication::notify(QObject* receiver, QEvent* event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        pf::reportHandlerError(error);
-    }
-    return false;
-}
 
 QString connectionString(const QString& database, const QString& server)
 {
@@ -197,20 +183,6 @@ int run(const QStringList& params)
     }
     destroyWindows();
     return 0;
-}
-
-void installRussian()
-{
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
-    QLocale::setDefault(russian);
-    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : {"qtbase_ru", "qt_ru"}) {
-        auto* translator = new QTranslator(qApp);
-        if (translator->load(QString::fromLatin1(name), dir))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
 }
 
 }   // namespace app

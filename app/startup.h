@@ -1,19 +1,9 @@
 #pragma once
 
-#include <QApplication>
 #include <QString>
 #include <QStringList>
 
 namespace app {
-
-// The client's application object. An error that escapes an event handler
-// not run through pf::guarded would end the client without a word; it ends
-// that handler with the standard error box instead.
-class ClientApplication : public QApplication {
-public:
-    ClientApplication(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
-};
 
 // The ODBC connection string of command-line parameters 1 (database) and
 // 2 (server); without parameter 2 the built-in default is used. A server
@@ -33,7 +23,5 @@ void destroyWindows();
 // The whole client: windows, message loop, exit. Returns the exit code.
 int run(const QStringList& params);
 
-// Russian texts and formats for Qt's own dialogs, buttons and calendars.
-void installRussian();
 
 }   // namespace app

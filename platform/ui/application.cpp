@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QPointer>
 
 #include <clocale>
@@ -9,6 +12,7 @@
 #include <langinfo.h>
 
 #include "form.h"
+#include "handler.h"
 
 namespace pf {
 
@@ -79,6 +83,32 @@ void Application::ensureUtf8Text()
     qunsetenv("LC_ALL");
     qputenv("LC_CTYPE", "C.UTF-8");
     std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+void Application::installRussian()
+{
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    QLocale::setDefault(russian);
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qtbase_ru", "qt_ru"}) {
+        auto* translator = new QTranslator(qApp);
+        if (translator->load(QString::fromLatin1(name), dir))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) { }
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        reportHandlerError(error);
+    }
+    return false;
 }
 
 }   // namespace pf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QDate>
 
 namespace pf {
@@ -27,6 +28,18 @@ public:
     // through it, and Cyrillic names would lose their upper bytes. Call once
     // the application object exists; the rest of the locale stays as it was.
     static void ensureUtf8Text();
+
+    // Russian texts and formats for Qt's own dialogs, buttons and calendars.
+    static void installRussian();
+};
+
+// The application object of a client. An error that escapes an event handler
+// not run through pf::guarded would end the client without a word; it ends
+// that handler with the standard error box instead.
+class GuardedApplication : public QApplication {
+public:
+    GuardedApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
 };
 
 // Shows the hourglass cursor while it lives.

@@ -1,6 +1,6 @@
 #include "test_server.h"
 
-#include "app/startup.h"
+#include "kit/core.h"
 #include "build_constants.h"
 
 #include <QDir>
@@ -115,7 +115,7 @@ QString TestServer::serverParam() const
 
 QString TestServer::connectionString() const
 {
-    return app::connectionString(QString::fromLatin1(kDatabase), serverParam());
+    return serverAccess().connectionString(QString::fromLatin1(kDatabase), serverParam());
 }
 
 bool TestServer::stop()

@@ -1,7 +1,6 @@
-#include "kit/kit.h"
+#include "kit/core.h"
 #include "kit/test_server.h"
 
-#include "data/data_module.h"
 #include "platform/db/db_error.h"
 #include "platform/db/table.h"
 
@@ -85,7 +84,7 @@ protected:
         if (server.unavailable())
             GTEST_SKIP() << server.whyNot().toStdString();
         ASSERT_TRUE(server.ready()) << server.whyNot().toStdString();
-        connection.setSessionSettings(TDataModule6::sessionSettings());
+        connection.setSessionSettings(kit::serverAccess().sessionSettings);
         connection.setConnectionString(server.connectionString());
         connection.open();
     }

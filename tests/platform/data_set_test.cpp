@@ -1,4 +1,4 @@
-#include "kit/kit.h"
+#include "kit/core.h"
 
 #include "platform/db/db_error.h"
 #include "platform/db/odbc_cursor.h"

@@ -1,4 +1,4 @@
-#include "kit/kit.h"
+#include "kit/core.h"
 
 #include "platform/ui/widgets.h"
 
