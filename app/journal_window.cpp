@@ -9,6 +9,7 @@
 #include "catalogues/product_list.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
+#include "domain/day_cell_upkeep.h"
 #include "journal/distribution_window.h"
 #include "legacy/legacy_import.h"
 #include "journal/shift_position_dialog.h"
@@ -17,7 +18,6 @@
 #include "timesheets/payroll_timesheet_window.h"
 #include "timesheets/piecework_timesheet_window.h"
 #include "timesheets/shift_timesheet_window.h"
-#include "timesheets/day_cell_upkeep.h"
 #include "utility/utility_journal_window.h"
 
 #include "platform/ui/accessible_widgets.h"

@@ -15,11 +15,11 @@
 #include "app/startup.h"
 #include "build_constants.h"
 #include "data/data_module.h"
+#include "domain/day_cell_upkeep.h"
 #include "platform/db/db_error.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/sql/sql_text.h"
-#include "timesheets/day_cell_upkeep.h"
 #include "utility/utility_journal_window.h"
 
 #if TABEL_BENCH_LIBPQ

@@ -3,10 +3,10 @@
 #include "app/journal_window.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
+#include "domain/day_cell_upkeep.h"
 #include "journal/average_rate_chooser.h"
 #include "journal/operation_chooser.h"
 #include "journal/shift_position_dialog.h"
-#include "timesheets/day_cell_upkeep.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

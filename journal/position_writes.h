@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timesheets/day_cell_upkeep.h"
+#include "domain/day_cell_upkeep.h"
 
 #include <QDate>
 #include <QString>

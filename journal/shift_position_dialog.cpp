@@ -4,7 +4,7 @@
 #include "catalogues/price_list.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
-#include "timesheets/day_cell_upkeep.h"
+#include "domain/day_cell_upkeep.h"
 
 #include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"

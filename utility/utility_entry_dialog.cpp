@@ -3,7 +3,7 @@
 #include "catalogues/nomenclature_group_list.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
-#include "timesheets/day_cell_upkeep.h"
+#include "domain/day_cell_upkeep.h"
 #include "utility/utility_journal_window.h"
 
 #include "platform/sql/sql_text.h"

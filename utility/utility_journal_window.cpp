@@ -1,7 +1,7 @@
 #include "utility_journal_window.h"
 
 #include "data/data_module.h"
-#include "timesheets/day_cell_upkeep.h"
+#include "domain/day_cell_upkeep.h"
 #include "utility/utility_entry_dialog.h"
 
 #include "platform/db/connection.h"

@@ -6,12 +6,12 @@
 #include "catalogues/price_list.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
+#include "domain/month_rebuild.h"
 #include "journal/hours_dialog.h"
 #include "journal/position_writes.h"
 #include "journal/shift_position_dialog.h"
 #include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
-#include "timesheets/month_rebuild.h"
 
 #include <QAccessible>
 #include <QApplication>
