@@ -10,6 +10,11 @@ namespace prices {
 
 using pf::sql::number;
 
+bool isDayOff(const QDate& date)
+{
+    return date.dayOfWeek() == Qt::Saturday || date.dayOfWeek() == Qt::Sunday;
+}
+
 double roundHalfEven(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -20,6 +21,9 @@ inline constexpr double kNightFactor = 1 + kNightSurcharge;
 inline constexpr double kHelperShare = 0.7;
 // The share a painting operator is paid.
 inline constexpr double kPainterShare = 1.2;
+
+// A weekend day: the journals' day-off marks follow it when the date changes.
+bool isDayOff(const QDate& date);
 
 // A number rounded to `decimals`, exact halves to even (0.03125 → 0.0312).
 double roundHalfEven(double value, int decimals);

@@ -110,8 +110,7 @@ void TForm25::setDate(const QDate& date)
 
 void TForm25::markDayOff()
 {
-    const int day = DTPcker1->date().dayOfWeek();
-    CBox1->setChecked(day == Qt::Saturday || day == Qt::Sunday);
+    CBox1->setChecked(prices::isDayOff(DTPcker1->date()));
 }
 
 void TForm25::reread()

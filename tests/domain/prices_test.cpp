@@ -29,6 +29,13 @@ INSTANTIATE_TEST_SUITE_P(Rounding, HalfEvenCases,
                                            RoundingCase{3.5, 0, 4}, RoundingCase{186.648, 2, 186.65},
                                            RoundingCase{0, 2, 0}));
 
+TEST(DayOff, SaturdayAndSundayAreDaysOff)
+{
+    // 3 June 2024 is a Monday.
+    for (int day = 3; day <= 9; ++day)
+        EXPECT_EQ(prices::isDayOff(QDate(2024, 6, day)), day >= 8) << day;
+}
+
 // The unit price of an operation of lowest norm price 10.
 struct UnitPriceCase {
     bool dayOff;
