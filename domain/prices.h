@@ -5,8 +5,8 @@
 #include <QtGlobal>
 
 // What a unit of work or an hour is worth, and the shares of it that helpers
-// and painting operators are paid. Every window and report prices through
-// these, so a factor changed here changes all of them.
+// and painting operators are paid. The windows price through these, so a
+// factor changed here changes all of them.
 namespace prices {
 
 // Factors of the operation price and of the utility-work hour.
