@@ -9,6 +9,8 @@
 #include "catalogues/product_list.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
+#include "domain/day_cell_upkeep.h"
+#include "domain/prices.h"
 #include "journal/distribution_window.h"
 #include "legacy/legacy_import.h"
 #include "journal/shift_position_dialog.h"
@@ -17,7 +19,6 @@
 #include "timesheets/payroll_timesheet_window.h"
 #include "timesheets/piecework_timesheet_window.h"
 #include "timesheets/shift_timesheet_window.h"
-#include "timesheets/day_cell_upkeep.h"
 #include "utility/utility_journal_window.h"
 
 #include "platform/ui/accessible_widgets.h"
@@ -60,11 +61,6 @@ QVector<pf::GridColumn> journalColumns()
         {QStringLiteral("ok"), QStringLiteral("OK"), 45, centre},
         {QStringLiteral("vvod"), QStringLiteral("Заведен"), 150, centre},
     };
-}
-
-bool isWeekend(const QDate& date)
-{
-    return date.dayOfWeek() == Qt::Saturday || date.dayOfWeek() == Qt::Sunday;
 }
 
 }   // namespace
@@ -303,7 +299,7 @@ void TForm1::rereadShifts()
 void TForm1::FormActivate()
 {
     DateT->setDate(pf::Application::today());
-    if (isWeekend(DateT->date()))
+    if (prices::isDayOff(DateT->date()))
         CBox1->setChecked(true);   // never unchecked here
     reopenShifts();
 }
@@ -313,7 +309,7 @@ void TForm1::DateTChange()
     {
         pf::HourglassCursor hourglass;
         reopenShifts();
-        CBox1->setChecked(isWeekend(DateT->date()));
+        CBox1->setChecked(prices::isDayOff(DateT->date()));
     }
     DBGrid2->setFocus();
 }

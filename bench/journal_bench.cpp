@@ -15,11 +15,12 @@
 #include "app/startup.h"
 #include "build_constants.h"
 #include "data/data_module.h"
+#include "domain/day_cell_upkeep.h"
+#include "domain/prices.h"
 #include "platform/db/db_error.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/sql/sql_text.h"
-#include "timesheets/day_cell_upkeep.h"
 #include "utility/utility_journal_window.h"
 
 #if TABEL_BENCH_LIBPQ
@@ -462,7 +463,7 @@ int run(const QStringList& args)
     if (wanted('e')) {
         const int M = last.month(), Y = last.year();
         const int M2 = M == 12 ? 1 : M + 1, Y2 = M == 12 ? Y + 1 : Y;
-        const QString ours = TForm25::averageRateSql(M, Y);
+        const QString ours = prices::averageRateSql(M, Y);
         const QString older =
             QStringLiteral("UPDATE accounts_dep.fatigue f SET price=coalesce((select case when "
                            "coalesce(sum(s.time),0)::numeric(10,2)=0 then 0 else  "

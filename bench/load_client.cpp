@@ -16,9 +16,9 @@
 #include "catalogues/price_list.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
+#include "domain/month_rebuild.h"
 #include "journal/hours_dialog.h"
 #include "journal/shift_position_dialog.h"
-#include "timesheets/month_rebuild.h"
 #include "utility/utility_entry_dialog.h"
 #include "utility/utility_journal_window.h"
 

@@ -1,6 +1,7 @@
 #include "catalogue_list.h"
 
 #include "data/data_module.h"
+#include "domain/special_codes.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
@@ -167,7 +168,7 @@ std::optional<qint64> CatalogueList::currentId(bool refuseReserved) const
     if (!list_ || !list_->active() || list_->isEmpty())
         return std::nullopt;
     const qint64 id = list_->fieldByName(QStringLiteral("id")).asLargeInt();
-    if (refuseReserved && isReserved(id))
+    if (refuseReserved && codes::isReserved(id))
         return std::nullopt;
     return id;
 }

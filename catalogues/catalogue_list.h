@@ -71,11 +71,8 @@ protected:
     pf::DataSet* list() const { return list_; }
 
     // The id of the current row: none on an empty list, nor, with
-    // `refuseReserved`, on a reserved entry.
+    // `refuseReserved`, on a reserved entry (codes::isReserved).
     std::optional<qint64> currentId(bool refuseReserved = false) const;
-    // Entries that stand for the utility-work and average-rate codes; the
-    // lists neither change, pick nor delete them.
-    static bool isReserved(qint64 id) { return id == 7777 || id == 7778 || id == 7782; }
     // Asks a delete question under "Удаление"; true on Yes.
     static bool askDelete(const QString& question);
 

@@ -3,6 +3,7 @@
 #include "catalogues/operation_kind_list.h"
 #include "catalogues/product_list.h"
 #include "data/data_module.h"
+#include "domain/product_kinds.h"
 
 #include "platform/db/connection.h"
 #include "platform/sql/sql_text.h"
@@ -48,7 +49,7 @@ TForm10::TForm10(QWidget* parent)
     Button4->setAccessibleName(QStringLiteral("Выбрать операцию"));
     ComboBox1 = new QComboBox(GroupBox1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")});
+    ComboBox1->addItems({product_kind::text(0), product_kind::text(1)});   // the index is naimen
     addField(QStringLiteral("Марка изделия"), pickerRow(GroupBox1, Edit1, Button3));
     Edit1->setAccessibleName(QStringLiteral("Марка изделия"));
     addField(QStringLiteral("Операция"), pickerRow(GroupBox1, Edit2, Button4));

@@ -3,6 +3,8 @@
 #include "catalogues/norm_window.h"
 #include "catalogues/price_dialog.h"
 #include "data/data_module.h"
+#include "domain/prices.h"
+#include "domain/product_kinds.h"
 #include "reports/spreadsheet_export.h"
 
 #include "platform/sql/sql_text.h"
@@ -11,15 +13,6 @@
 #include "platform/ui/widgets.h"
 
 TForm4* Form4 = nullptr;
-
-namespace {
-
-QString productKindText(int naimen)
-{
-    return naimen == 0 ? QStringLiteral("Готовая продукция") : QStringLiteral("Заготовки");
-}
-
-}   // namespace
 
 TForm4::TForm4(QWidget* parent)
     : CatalogueList("Form4", QStringLiteral("Цены (4)"), {"Button1", "Button2", "Button3", "Button4"}, parent)
@@ -52,23 +45,11 @@ TForm4::TForm4(QWidget* parent)
     pf::on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
 
     XLS_Rep = DataModule6->newQuery(this, "XLS_Rep");
-    XLS_Rep->setSql(QStringLiteral(
-        "select izdel.MARKA, vid_oper.VID, oper.NAIMEN,(SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE "
-        "'Заготовки' END)) as nmn, oper.CENA_new as cena, oper.id, oper.i_id,\n oper.VID as oper_vid from "
-        "accounts_dep.OPER,accounts_dep.IZDEL,accounts_dep.VID_OPER where OPER.i_id=IZDEL.id \nand "
-        "oper.vid=vid_oper.id order by izdel.marka, vid_oper.vid, oper.naimen"));
-}
-
-double TForm4::unitPrice(double lowestPrice, bool dayOff, int shift)
-{
-    double price = lowestPrice;
-    if (dayOff)
-        price *= 2;
-    if (shift == 3)
-        price *= 1.2;
-    else if (shift == 4)
-        price *= 1.5;
-    return price;
+    XLS_Rep->setSql(
+        QStringLiteral("select izdel.MARKA, vid_oper.VID, oper.NAIMEN,") + product_kind::sqlCase() +
+        QStringLiteral(" as nmn, oper.CENA_new as cena, oper.id, oper.i_id,\n oper.VID as oper_vid from "
+                       "accounts_dep.OPER,accounts_dep.IZDEL,accounts_dep.VID_OPER where OPER.i_id=IZDEL.id "
+                       "\nand oper.vid=vid_oper.id order by izdel.marka, vid_oper.vid, oper.naimen"));
 }
 
 void TForm4::FormActivate()
@@ -126,15 +107,15 @@ void TForm4::Button2Click()
     pick.operationId = id;
     pick.naimen = naimen;
     pick.basePrice = oper->fieldByName(QStringLiteral("cena")).asFloat();
-    pick.price = unitPrice(pick.basePrice, dayOff_, shift_);
+    pick.price = prices::unitPrice(pick.basePrice, dayOff_, shift_);
     pf::Query* control = DataModule6->Control;
     control->close();
     control->setSql(QStringLiteral("select marka from accounts_dep.izdel where id=") + pf::sql::number(pick.productId));
     control->open();
     pick.text = control->fieldByName(QStringLiteral("marka")).asString().trimmed() + QStringLiteral("; ");
     control->close();
-    pick.text +=
-        oper->fieldByName(QStringLiteral("VID")).asString().trimmed() + QStringLiteral("; ") + productKindText(naimen);
+    pick.text += oper->fieldByName(QStringLiteral("VID")).asString().trimmed() + QStringLiteral("; ") +
+        product_kind::text(naimen);
     picked_ = pick;
     setModalResult(pf::ModalResult::Ok);
 }
@@ -196,7 +177,7 @@ void TForm4::Button5Click()
         WriteCellValue(1, 1, row, XLS_Rep->fieldByName(QStringLiteral("MARKA")).asString());
         WriteCellValue(1, 2, row, XLS_Rep->fieldByName(QStringLiteral("VID")).asString());
         WriteCellValue(1, 3, row, pf::sql::number(XLS_Rep->fieldByName(QStringLiteral("cena")).asFloat()));
-        WriteCellValue(1, 4, row, productKindText(XLS_Rep->fieldByName(QStringLiteral("NAIMEN")).asInteger()));
+        WriteCellValue(1, 4, row, product_kind::text(XLS_Rep->fieldByName(QStringLiteral("NAIMEN")).asInteger()));
     }
     SetVisible(true);
     XLS_Rep->close();

@@ -46,10 +46,6 @@ public:
     std::optional<OperationPick> pick(bool dayOff, int shift, qint64 at = 0);
     const std::optional<OperationPick>& picked() const { return picked_; }
 
-    // The unit price of a position: ×2 on a day off, then ×1.2 in shift 3 or
-    // ×1.5 in overtime (shift 4).
-    static double unitPrice(double lowestPrice, bool dayOff, int shift);
-
 protected:
     void formActivate() override { FormActivate(); }
     void addClicked() override { Button1Click(); }

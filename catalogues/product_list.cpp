@@ -2,7 +2,7 @@
 
 #include "catalogues/product_dialog.h"
 #include "data/data_module.h"
-#include "timesheets/day_cell_upkeep.h"
+#include "domain/day_cell_upkeep.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -1,7 +1,7 @@
 #include "average_rate_chooser.h"
 
+#include "domain/prices.h"
 #include "journal/distribution_window.h"
-#include "journal/shift_position_dialog.h"
 #include "utility/utility_journal_window.h"
 
 #include "platform/ui/messages.h"
@@ -28,7 +28,7 @@ void TForm135::Button1Click()
     }
     Form33->addBasis(fatigue->fieldByName(QStringLiteral("id_p")).asLargeInt(),
                      fatigue->fieldByName(QStringLiteral("id_o")).asLargeInt(),
-                     TForm11::roundHalfEven(fatigue->fieldByName(QStringLiteral("price")).asFloat(), 2),
+                     prices::basisRate(fatigue->fieldByName(QStringLiteral("price")).asFloat()),
                      fatigue->fieldByName(QStringLiteral("cnt")).asFloat(), 0);
     setModalResult(pf::ModalResult::Ok);
 }

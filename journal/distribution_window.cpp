@@ -3,10 +3,10 @@
 #include "app/journal_window.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
+#include "domain/day_cell_upkeep.h"
+#include "domain/journal_rows.h"
 #include "journal/average_rate_chooser.h"
 #include "journal/operation_chooser.h"
-#include "journal/shift_position_dialog.h"
-#include "timesheets/day_cell_upkeep.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -152,11 +152,12 @@ void TForm33::showTotals()
     DBEdit2->setText(shown ? painting_temp_sum->fieldByName(QStringLiteral("f_time")).asString() : QString());
 }
 
-void TForm33::prepare(const QString& caption, double factor)
+void TForm33::prepare(const QString& caption, prices::Distribution paid)
 {
     setCaption(caption);
     Form134->painting->setFiltered(false);
-    pay_factor = factor;
+    distribution = paid;
+    pay_factor = prices::payFactor(paid);
     Edit1->clear();
     Edit2->setText(QStringLiteral("8"));
     Label5->setText(QStringLiteral("0"));
@@ -168,12 +169,13 @@ void TForm33::prepare(const QString& caption, double factor)
 
 void TForm33::openBrigade()
 {
-    prepare(QStringLiteral("Подсобный рабочий (134)"), 0.7);   // the totals keep the last use's
+    // The totals keep the last use's.
+    prepare(QStringLiteral("Подсобный рабочий (134)"), prices::Distribution::Brigade);
 }
 
 void TForm33::openPainting()
 {
-    prepare(QStringLiteral("Оператор покраски (134)"), 1.2);
+    prepare(QStringLiteral("Оператор покраски (134)"), prices::Distribution::Painting);
     painting_temp_sum->close();
 }
 
@@ -265,14 +267,12 @@ void TForm33::recomputeTotals()
 
 double TForm33::hourPrice() const
 {
-    const double hours = DBEdit2->text().toDouble();
-    return hours == 0 ? 0 : TForm11::roundHalfEven(DBEdit1->text().toDouble() / hours * pay_factor, 2);
+    return prices::distributedHourPrice(DBEdit1->text().toDouble(), DBEdit2->text().toDouble(), pay_factor);
 }
 
 double TForm33::payFor(qint64 worked) const
 {
-    const double hours = DBEdit2->text().toDouble();
-    return hours == 0 ? 0 : TForm11::roundHalfEven(worked * DBEdit1->text().toDouble() / hours * pay_factor, 2);
+    return prices::distributedPay(worked, DBEdit1->text().toDouble(), DBEdit2->text().toDouble(), pay_factor);
 }
 
 void TForm33::showPay()
@@ -308,22 +308,23 @@ void TForm33::Button1Click()
     if (pf::ui::refuseFirst({pf::ui::wholeNumberFault(QStringLiteral("Отработано (ч.)"), Edit2->text())}))
         return;
     const qint64 hours = Edit2->text().trimmed().toLongLong();
-    const qint64 kind = pay_factor == 0.7 ? 7781 : 7780;
+    const qint64 kind = prices::payKind(distribution);
     const qint64 helper = painting_temp->fieldByName(QStringLiteral("id_p")).asLargeInt();
     const int shift = Form1->CurSmena;
     const QDate date = Form1->DateT->date();
-    const QString K = number(kind);
     // The helper's row, its timesheet cell and the scratch clean-up hold together.
     pf::Transaction transaction(*DataModule6->ADO_DB);
-    Form11->SmenaIU->setCommandText(
-        QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, "
-                       "vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) values(") +
-        number(helper) + QStringLiteral(", ") + K + QStringLiteral(", ") + K + QStringLiteral(", ") +
-        number(payFor(hours)) + QStringLiteral(",1,0, to_date('") + pf::sql::dateText(date) +
-        QStringLiteral("', 'DD.MM.YYYY HH24:MI:SS'), ") + number(qint64(shift)) + QStringLiteral(", ") + K +
-        QStringLiteral(",") + number(hours) + QStringLiteral(", ") +
-        pf::sql::quote(pf::sql::dateText(pf::Application::today())) + QStringLiteral(", 'no', 0, 0, 0, 0, 0, 0)"));
-    Form11->SmenaIU->execute();
+    // One unit priced at his pay, the kind as product, operation and colour.
+    journal_rows::insert(*DataModule6,
+                         {.worker = helper,
+                          .product = kind,
+                          .operation = kind,
+                          .price = payFor(hours),
+                          .date = date,
+                          .shift = shift,
+                          .colour = kind,
+                          .hours = double(hours),
+                          .entered = pf::Application::today()});
     upkeep::afterSave(*DataModule6, upkeep::ShiftCell{helper, shift, date});
     deleteOwnBasis(helper);
     transaction.commit();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/prices.h"
+
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/form.h"
@@ -10,8 +12,8 @@
 #include <QPushButton>
 
 // "Подсобный рабочий (134)" / "Оператор покраски (134)": pays a brigade
-// helper (pay factor 0.7) or a painting operator (1.2) a share of the work
-// chosen as basis: its money per hour times the factor, for his own hours.
+// helper or a painting operator his share of the work chosen as basis: its
+// money per hour times the factor, for his own hours.
 class TForm33 : public pf::Form {
     Q_OBJECT
 public:
@@ -36,8 +38,9 @@ public:
     pf::Query* painting_temp;       // the helper's basis rows
     pf::Query* painting_temp_sum;   // their money and hours
 
-    double pay_factor = 0.7;
-    qint64 sel_id_p = 0;   // the chosen helper; 0 when none
+    prices::Distribution distribution = prices::Distribution::Brigade;   // whom it pays, set by the opening
+    double pay_factor = prices::kHelperShare;                            // that one's share
+    qint64 sel_id_p = 0;                                                 // the chosen helper; 0 when none
 
     // The opening steps of "Бригада" and "Покраска".
     void openBrigade();
@@ -67,7 +70,7 @@ protected:
 private:
     void showTotals();
     void showPay();
-    void prepare(const QString& caption, double factor);
+    void prepare(const QString& caption, prices::Distribution paid);
 };
 
 extern TForm33* Form33;

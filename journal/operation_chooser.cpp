@@ -1,8 +1,8 @@
 #include "operation_chooser.h"
 
 #include "data/data_module.h"
+#include "domain/prices.h"
 #include "journal/distribution_window.h"
-#include "journal/shift_position_dialog.h"
 
 #include "platform/ui/messages.h"
 
@@ -50,7 +50,7 @@ void TForm134::Button1Click()
         pf::showError(QStringLiteral("У выбранной операции нет часов: цену часа рассчитать нельзя."));
         return;
     }
-    const double rate = TForm11::roundHalfEven(painting->fieldByName(QStringLiteral("f_summ")).asFloat() / hours, 2);
+    const double rate = prices::basisRate(painting->fieldByName(QStringLiteral("f_summ")).asFloat(), hours);
     Form33->addBasis(painting->fieldByName(QStringLiteral("w_id")).asLargeInt(),
                      painting->fieldByName(QStringLiteral("v_id")).asLargeInt(), rate, hours,
                      painting->fieldByName(QStringLiteral("color")).asInteger());

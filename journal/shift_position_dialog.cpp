@@ -4,7 +4,9 @@
 #include "catalogues/price_list.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
-#include "timesheets/day_cell_upkeep.h"
+#include "domain/day_cell_upkeep.h"
+#include "domain/prices.h"
+#include "domain/product_kinds.h"
 
 #include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
@@ -19,18 +21,11 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 TForm11* Form11 = nullptr;
 
 using pf::sql::number;
 
 namespace {
-
-QString productKindText(int naimen)
-{
-    return naimen == 0 ? QStringLiteral("Готовая продукция") : QStringLiteral("Заготовки");
-}
 
 QLineEdit* readOnly(QWidget* parent, const char* name)
 {
@@ -167,12 +162,6 @@ bool TForm11::isPainting(const QString& operationText)
     return operationText.toUpper().contains(QStringLiteral("КРАСКА"));
 }
 
-double TForm11::roundHalfEven(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    return std::nearbyint(value * scale) / scale;   // the default rounding mode sends halves to even
-}
-
 bool TForm11::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && (watched == Edit1 || watched == Edit2)) {
@@ -297,13 +286,13 @@ void TForm11::prepareFromRow(pf::Query& row)
     UnitPrice = row.fieldByName(QStringLiteral("cena")).asFloat();
     BasePrice = 0;   // known once an operation is picked
     Edit8->clear();
-    Edit7->setText(number(roundHalfEven(UnitPrice, 4)));
-    Edit9->setText(number(roundHalfEven(row.fieldByName(QStringLiteral("kol_vo")).asFloat() * UnitPrice, 4)));
+    Edit7->setText(number(prices::journalPrice(UnitPrice)));
+    Edit9->setText(number(prices::positionSum(row.fieldByName(QStringLiteral("kol_vo")).asFloat(), UnitPrice)));
     DTimeP->setDate(row.fieldByName(QStringLiteral("data")).asDate());
     Edit1->setText(row.fieldByName(QStringLiteral("fio")).asString().trimmed());
     const QString vid = row.fieldByName(QStringLiteral("vid")).asString().trimmed();
     Edit2->setText(row.fieldByName(QStringLiteral("marka")).asString().trimmed() + QStringLiteral("; ") + vid +
-                   QStringLiteral("; ") + productKindText(row.fieldByName(QStringLiteral("naimen")).asInteger()));
+                   QStringLiteral("; ") + product_kind::text(row.fieldByName(QStringLiteral("naimen")).asInteger()));
     Edit3->setText(row.fieldByName(QStringLiteral("kol_vo")).asString().trimmed());
     Edit4->setText(row.fieldByName(QStringLiteral("brak")).asString().trimmed());
     WorkerId = row.fieldByName(QStringLiteral("w_id")).asLargeInt();
@@ -343,9 +332,9 @@ void TForm11::Edit6Exit()
         Edit6->setText(QStringLiteral("0"));
     if (Edit3->text().isEmpty())
         Edit3->setText(QStringLiteral("0"));
-    Edit7->setText(number(roundHalfEven(UnitPrice, 4)));
-    Edit8->setText(number(roundHalfEven(BasePrice, 4)));
-    Edit9->setText(number(roundHalfEven(quantity().value_or(0) * UnitPrice, 4)));
+    Edit7->setText(number(prices::journalPrice(UnitPrice)));
+    Edit8->setText(number(prices::journalPrice(BasePrice)));
+    Edit9->setText(number(prices::positionSum(quantity().value_or(0), UnitPrice)));
 }
 
 std::optional<double> TForm11::quantity() const
@@ -388,7 +377,7 @@ void TForm11::Button1Click()
         pf::showError(QStringLiteral("Брак не может быть больше количества!"));
         return;
     }
-    if (roundHalfEven(UnitPrice, 4) == 0) {
+    if (prices::journalPrice(UnitPrice) == 0) {
         // An operation without a real norm would record the work as worth nothing.
         pf::showError(QStringLiteral("У операции \"%1\" нет расценки (цена 0). Позиция не записана: внесите норматив "
                                      "операции и выберите её снова.")
@@ -402,7 +391,7 @@ void TForm11::Button1Click()
     values.quantity = quantityLiteral();
     values.defects = brak;
     values.hours = hours;
-    values.price = roundHalfEven(UnitPrice, 4);
+    values.price = prices::journalPrice(UnitPrice);
     values.date = DTimeP->date();
     values.shift = Form1->CurSmena;
     values.colour = Colour;
@@ -522,7 +511,7 @@ void TForm11::Button5Click()
         pf::showError(QStringLiteral("Время должно быть больше 0"));
         return;
     }
-    const double rate = roundHalfEven(UnitPrice * 0.7 * (qty - brak) / hours, 2);
+    const double rate = prices::auxiliaryRate(UnitPrice, qty, brak, hours);
     ins_person->setCommandText(
         QStringLiteral("insert into accounts_dep.person_temp(id_smena, id_person, f_count, f_time, type) values(") +
         number(SavedId) + QStringLiteral(",") + number(pick->id) + QStringLiteral(", ") + number(rate) +

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/position_writes.h"
+#include "domain/journal_rows.h"
 
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
@@ -50,7 +50,7 @@ public:
     QPushButton* Button6;   // "Сохранить"
     int Button6Tag = 0;     // 1: the save was asked for by "Новый", the dialog stays
 
-    pf::Command* SmenaIU;   // scratch rows of the auxiliary workers; the distribution window's row
+    pf::Command* SmenaIU;   // scratch rows of the auxiliary workers
     pf::Query* person;      // scratch rows of the saved position's auxiliary workers
     pf::Command* ins_person;
 
@@ -82,8 +82,6 @@ public:
 
     // An operation text naming a painting operation.
     static bool isPainting(const QString& operationText);
-    // A number rounded to `decimals`, halves to even.
-    static double roundHalfEven(double value, int decimals);
 
 protected:
     void formActivate() override;

@@ -1,5 +1,7 @@
 #include "product_detail_report.h"
 
+#include "domain/product_kinds.h"
+
 TForm21* Form21 = nullptr;
 
 using pf::report::Group;
@@ -35,7 +37,7 @@ TForm21::TForm21(QWidget* parent)
         band({value(QStringLiteral("marka"), 0, 25, {}, 0, false, Qt::AlignLeft),
               value(QStringLiteral("vid"), 25, 35, {}, 0, false, Qt::AlignLeft),
               value(QStringLiteral("color"), 60, 10, {}, 0, false, Qt::AlignHCenter),
-              value(productKindExpression(), 70, 30, {}, 0, false, Qt::AlignLeft),
+              value(product_kind::reportExpression(), 70, 30, {}, 0, false, Qt::AlignLeft),
               value(QStringLiteral("brk"), brk, 15), value(QStringLiteral("mass"), mass, 25),
               value(QStringLiteral("kolvo"), kol, 20), value(QStringLiteral("summa"), sum, 30, kThreeDecimals)});
     layout.summary = band({label(QStringLiteral("Итого:"), 60, 30), value(QStringLiteral("sum(brk)"), brk, 15),

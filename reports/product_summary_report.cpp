@@ -1,5 +1,7 @@
 #include "product_summary_report.h"
 
+#include "domain/product_kinds.h"
+
 TForm17* Form17 = nullptr;
 
 using pf::report::Group;
@@ -26,7 +28,7 @@ TForm17::TForm17(QWidget* parent) : ReportForm("Form17", QStringLiteral("Отч�
                            band({value(QStringLiteral("nom"), 0, 100, {}, 0, true, Qt::AlignLeft)}),
                            band({value(QStringLiteral("sum(mass)"), mass, 30, {}, 0, true),
                                  value(QStringLiteral("sum(kolvo)"), kol, 40, {}, 0, true)})}};
-    layout.detail = band({value(productKindExpression(), 5, 40, {}, 0, false, Qt::AlignLeft),
+    layout.detail = band({value(product_kind::reportExpression(), 5, 40, {}, 0, false, Qt::AlignLeft),
                           value(QStringLiteral("vid"), 45, 45, {}, 0, false, Qt::AlignLeft),
                           value(QStringLiteral("if(color>0,if(color=1,' (грунт)',' (RAL: '+STR(color)+')'),' ')"), 90,
                                 30, {}, 0, false, Qt::AlignLeft),

@@ -24,11 +24,6 @@ pf::report::Item value(const QString& expression, double x, double width, const 
     return i;
 }
 
-QString productKindExpression()
-{
-    return QStringLiteral("IF(naimen=0,'Готовая продукция','Заготовки')");
-}
-
 pf::report::Band band(QVector<pf::report::Item> items, bool boxed)
 {
     pf::report::Band b;

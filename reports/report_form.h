@@ -13,8 +13,6 @@ pf::report::Item label(const QString& text, double x, double width = 0, int line
                        Qt::Alignment align = Qt::AlignLeft);
 pf::report::Item value(const QString& expression, double x, double width = 0, const QString& mask = {}, int line = 0,
                        bool bold = false, Qt::Alignment align = Qt::AlignRight);
-// The product-kind text every layout prints.
-QString productKindExpression();
 pf::report::Band band(QVector<pf::report::Item> items, bool boxed = false);
 // The report-wide header: the title "QRLabel1" the window sets, bold, and more items.
 pf::report::Band titleBand(QVector<pf::report::Item> more = {});

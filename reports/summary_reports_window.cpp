@@ -1,6 +1,7 @@
 #include "summary_reports_window.h"
 
 #include "data/data_module.h"
+#include "domain/product_kinds.h"
 #include "reports/product_detail_report.h"
 #include "reports/product_summary_report.h"
 #include "reports/spreadsheet_export.h"
@@ -40,9 +41,8 @@ TForm18::TForm18(QWidget* parent) : pf::Form(parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();
-    RadioGroup1 = new pf::RadioGroup(
-        QStringLiteral("Вид продукции"),
-        {QStringLiteral("Все"), QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")}, this);
+    RadioGroup1 = new pf::RadioGroup(QStringLiteral("Вид продукции"),
+                                     {QStringLiteral("Все"), product_kind::text(0), product_kind::text(1)}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setItemIndex(0);
     top->addWidget(RadioGroup1);

@@ -1,5 +1,7 @@
 #include "worker_detail_report.h"
 
+#include "domain/product_kinds.h"
+
 TForm20* Form20 = nullptr;
 
 using pf::report::Group;
@@ -101,7 +103,7 @@ TForm20::TForm20(QWidget* parent)
     layout.detail =
         band({value(QStringLiteral("marka"), 0, 30, {}, 0, false, Qt::AlignLeft),
               value(QStringLiteral("vid"), 30, 40, {}, 0, false, Qt::AlignLeft),
-              value(productKindExpression(), 70, 30, {}, 0, false, Qt::AlignLeft),
+              value(product_kind::reportExpression(), 70, 30, {}, 0, false, Qt::AlignLeft),
               value(QStringLiteral("sum_time"), hours, 16), value(QStringLiteral("brk"), brk, 14),
               value(QStringLiteral("kolvo"), kol, 25), value(QStringLiteral("summa"), sum, 30, kTwoDecimals)});
     layout.summary =

@@ -1,5 +1,7 @@
 #include "worker_summary_report.h"
 
+#include "domain/product_kinds.h"
+
 TForm16* Form16 = nullptr;
 
 using pf::report::Group;
@@ -52,7 +54,7 @@ TForm16::TForm16(QWidget* parent) : ReportForm("Form16", QStringLiteral("Отч�
                     value(QStringLiteral("(sum(summa) + t_Report.f_sum7+ t_Report.f_sum8)/1.2"), net, 40,
                           kThreeDecimals, 1)})}};
     layout.detail =
-        band({value(productKindExpression(), 5, 40, {}, 0, false, Qt::AlignLeft),
+        band({value(product_kind::reportExpression(), 5, 40, {}, 0, false, Qt::AlignLeft),
               value(QStringLiteral("vid"), 45, 50, {}, 0, false, Qt::AlignLeft),
               value(QStringLiteral("kolvo"), kol, 20), value(QStringLiteral("summa"), sum, 30, kThreeDecimals)});
     layout.summary =

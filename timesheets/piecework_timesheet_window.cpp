@@ -1,8 +1,8 @@
 #include "piecework_timesheet_window.h"
 
 #include "data/data_module.h"
+#include "domain/month_rebuild.h"
 #include "reports/spreadsheet_export.h"
-#include "timesheets/month_rebuild.h"
 #include "timesheets/timesheet_month.h"
 
 #include "platform/db/field.h"

@@ -1,9 +1,9 @@
 #include "shift_timesheet_window.h"
 
 #include "data/data_module.h"
+#include "domain/month_rebuild.h"
 #include "reports/month_timesheet_report.h"
 #include "reports/spreadsheet_export.h"
-#include "timesheets/month_rebuild.h"
 #include "timesheets/timesheet_month.h"
 
 #include "platform/ui/application.h"

@@ -3,7 +3,8 @@
 #include "catalogues/nomenclature_group_list.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
-#include "timesheets/day_cell_upkeep.h"
+#include "domain/day_cell_upkeep.h"
+#include "domain/prices.h"
 #include "utility/utility_journal_window.h"
 
 #include "platform/sql/sql_text.h"
@@ -88,16 +89,6 @@ TForm24::TForm24(QWidget* parent) : pf::Form(parent)
     connect(Edit6, &QLineEdit::textChanged, this, [this] { showPrice(); });
 }
 
-double TForm24::hourPrice(double normPrice, bool dayOff, bool night)
-{
-    double price = normPrice;
-    if (dayOff)
-        price *= 2;
-    if (night)
-        price *= 1.2;
-    return price;
-}
-
 void TForm24::chooseKind(qint64 kind)
 {
     cb_type_work->setKeyValue(kind);
@@ -168,7 +159,8 @@ void TForm24::Button1Click()
     const qint64 kind = cb_type_work->keyValue().toLongLong();
     const bool dayOff = Form25->CBox1->isChecked();
     const int night = CBox1->isChecked() ? 1 : 0;
-    const double price = hourPrice(type_work->fieldByName(QStringLiteral("price")).asFloat(), dayOff, night == 1);
+    const double price =
+        prices::utilityHourPrice(type_work->fieldByName(QStringLiteral("price")).asFloat(), dayOff, night == 1);
     const QDate date = Form25->DTPcker1->date();
     pf::Query* journal = Form25->fatigue;
     const upkeep::UtilityCell cell{sel_id_p, kind, night, sel_id_nom, date};

@@ -42,9 +42,6 @@ public:
     void Button3Click();
     void Button4Click();
 
-    // The price of one hour: ×2 on a day off, then ×1.2 at night.
-    static double hourPrice(double normPrice, bool dayOff, bool night);
-
 private:
     void showPrice();
 };

@@ -1,7 +1,8 @@
 #include "utility_journal_window.h"
 
 #include "data/data_module.h"
-#include "timesheets/day_cell_upkeep.h"
+#include "domain/day_cell_upkeep.h"
+#include "domain/prices.h"
 #include "utility/utility_entry_dialog.h"
 
 #include "platform/db/connection.h"
@@ -43,24 +44,6 @@ QVector<pf::GridColumn> TForm25::journalColumns()
             {QStringLiteral("summ"), QStringLiteral("Итого"), 80, left},
             {QStringLiteral("s_holiday"), QStringLiteral("Вых."), 33, centre},
             {QStringLiteral("s_night"), QStringLiteral("Ноч."), 33, centre}};
-}
-
-QString TForm25::averageRateSql(int month, int year)
-{
-    const int nextMonth = month == 12 ? 1 : month + 1;
-    const int nextYear = month == 12 ? year + 1 : year;
-    const QString M = number(qint64(month)), Y = number(qint64(year));
-    // Per entry: the worker's money per hour in the shift journal of the month,
-    // with the entry's night (×1.2) and day-off (×2) factors; 0 without hours.
-    return QStringLiteral("UPDATE accounts_dep.fatigue f SET price=coalesce((select case when "
-                          "coalesce(sum(s.time),0)::numeric(10,2)=0 then 0 else  "
-                          "coalesce(sum((s.kol_vo-s.brak)*((s.cena+s.cena*f.i_night*0.2)*(case when f.i_holiday = 0 "
-                          "then 1 else 2 end)))/sum(time),0)::numeric(10,2) end as price  from accounts_dep.smena s, "
-                          "accounts_dep.person p where  s.data<'01.") +
-        number(qint64(nextMonth)) + QLatin1Char('.') + number(qint64(nextYear)) + QStringLiteral("' and s.data>='01.") +
-        M + QLatin1Char('.') + Y +
-        QStringLiteral("' and p.id=s.w_id and p.id=f.id_p group by p.id order by fio),0) where i_mnth = ") + M +
-        QStringLiteral(" and i_year = ") + Y + QStringLiteral(" and id_o =7778");
 }
 
 TForm25::TForm25(QWidget* parent) : pf::Form(parent)
@@ -127,8 +110,7 @@ void TForm25::setDate(const QDate& date)
 
 void TForm25::markDayOff()
 {
-    const int day = DTPcker1->date().dayOfWeek();
-    CBox1->setChecked(day == Qt::Saturday || day == Qt::Sunday);
+    CBox1->setChecked(prices::isDayOff(DTPcker1->date()));
 }
 
 void TForm25::reread()
@@ -206,7 +188,7 @@ void TForm25::Button7Click()
 
 void TForm25::Button1Click()
 {
-    DataModule6->SQL_exec->setCommandText(averageRateSql(DTPcker1->date().month(), DTPcker1->date().year()));
+    DataModule6->SQL_exec->setCommandText(prices::averageRateSql(DTPcker1->date().month(), DTPcker1->date().year()));
     DataModule6->SQL_exec->execute();
     fatigue->refresh();
 }

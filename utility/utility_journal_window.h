@@ -42,8 +42,6 @@ public:
 
     static QString journalSql();
     static QVector<pf::GridColumn> journalColumns();
-    // The month's average piece rate of every 7778 entry of month/year.
-    static QString averageRateSql(int month, int year);
 
 protected:
     void formActivate() override { FormActivate(); }

@@ -13,25 +13,6 @@
 
 namespace {
 
-struct PriceCase {
-    bool dayOff;
-    int shift;
-    double price;
-};
-
-class UnitPriceCases : public ::testing::TestWithParam<PriceCase> { };
-
-TEST_P(UnitPriceCases, DayOffAndShiftFactorsApplyTogether)
-{
-    const PriceCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(TForm4::unitPrice(10, c.dayOff, c.shift), c.price);
-}
-
-INSTANTIATE_TEST_SUITE_P(Factors, UnitPriceCases,
-                         ::testing::Values(PriceCase{false, 1, 10}, PriceCase{false, 2, 10}, PriceCase{false, 3, 12},
-                                           PriceCase{false, 4, 15}, PriceCase{true, 1, 20}, PriceCase{true, 3, 24},
-                                           PriceCase{true, 4, 30}));
-
 class PriceListTest : public CatalogueTest {
 protected:
     void inCatalogue(std::function<void()> inList)

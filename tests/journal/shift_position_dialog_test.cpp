@@ -6,12 +6,12 @@
 #include "catalogues/price_list.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
+#include "domain/journal_rows.h"
+#include "domain/month_rebuild.h"
 #include "journal/hours_dialog.h"
-#include "journal/position_writes.h"
 #include "journal/shift_position_dialog.h"
 #include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
-#include "timesheets/month_rebuild.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -199,10 +199,6 @@ TEST_F(ShiftPositionTest, ColourBelongsToPaintingOperationsOnly)
 
 TEST_F(ShiftPositionTest, PriceIsWrittenWithFourDecimalsHalvesToEven)
 {
-    const std::pair<double, double> rounded[] = {{0.03125, 0.0312}, {0.09375, 0.0938}, {1.23456, 1.2346}, {2, 2}};
-    for (const auto& [price, expected] : rounded)
-        EXPECT_DOUBLE_EQ(TForm11::roundHalfEven(price, 4), expected) << price;
-
     position(0.03125, 10, 0, 8);
     inJournal(kMonday, [&] {
         inDialog(Form1->Button2, [&] {

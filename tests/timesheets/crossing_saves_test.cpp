@@ -2,7 +2,7 @@
 
 #include "catalogues/product_list.h"
 #include "data/data_module.h"
-#include "journal/position_writes.h"
+#include "domain/journal_rows.h"
 #include "platform/sql/sql_text.h"
 
 #include <QMutex>

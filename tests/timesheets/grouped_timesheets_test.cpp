@@ -3,10 +3,10 @@
 
 #include "app/journal_window.h"
 #include "data/data_module.h"
+#include "domain/day_cell_upkeep.h"
 #include "platform/xlsx/opener.h"
 #include "platform/xlsx_file.h"
 #include "reports/spreadsheet_export.h"
-#include "timesheets/day_cell_upkeep.h"
 #include "timesheets/nomenclature_timesheet_window.h"
 #include "timesheets/payroll_timesheet_window.h"
 #include "timesheets/timesheet_month.h"

@@ -2,10 +2,10 @@
 
 #include "app/journal_window.h"
 #include "data/data_module.h"
+#include "domain/day_cell_upkeep.h"
 #include "platform/xlsx/opener.h"
 #include "platform/xlsx_file.h"
 #include "reports/spreadsheet_export.h"
-#include "timesheets/day_cell_upkeep.h"
 #include "timesheets/piecework_timesheet_window.h"
 
 #include <QTemporaryDir>

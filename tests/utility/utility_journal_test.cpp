@@ -5,6 +5,7 @@
 #include "catalogues/nomenclature_group_list.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
+#include "domain/prices.h"
 #include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
 #include "utility/utility_entry_dialog.h"
@@ -312,7 +313,7 @@ TEST_F(UtilityJournalTest, AverageRateIsTheWorkersMoneyPerHourOfTheMonth)
         QDate(2024, 12, 10));
     EXPECT_EQ(db->scalar(prices).toString(), "20.00 24.00 40.00 48.00 0 0 99 99 99");
     EXPECT_EQ(db->scalar(prices).toString(), reference);
-    EXPECT_EQ(TForm25::averageRateSql(12, 2024).contains("s.data<'01.1.2025' and s.data>='01.12.2024'"), true);
+    EXPECT_EQ(prices::averageRateSql(12, 2024).contains("s.data<'01.1.2025' and s.data>='01.12.2024'"), true);
 }
 
 }   // namespace

@@ -1,7 +1,7 @@
 #include "kit/journal_fixture.h"
 
 #include "data/data_module.h"
-#include "timesheets/day_cell_upkeep.h"
+#include "domain/day_cell_upkeep.h"
 
 #include <QDeadlineTimer>
 #include <latch>

@@ -59,7 +59,7 @@ void rebuildMonth(TDataModule6& data, const Family& f, int month, int year, cons
 {
     const QDate start(year, month, 1);
     const int days = start.daysInMonth();
-    const QString M = number(qint64(month)), Y = number(qint64(year));
+    const QString monthText = number(qint64(month)), yearText = number(qint64(year));
     QStringList columns, cells;
     for (int n = 1; n <= days; ++n) {
         columns << "d" + number(qint64(n));
@@ -70,8 +70,8 @@ void rebuildMonth(TDataModule6& data, const Family& f, int month, int year, cons
     data.ADO_DB->transact([&] {
         timesheet::lockMonth(data, month, year, timesheet::MonthLock::Exclusive);
 
-        data.DelSmena->setCommandText("delete from accounts_dep.h_tabel where " + f.rows + " and month=" + M +
-                                      " and year=" + Y);
+        data.DelSmena->setCommandText("delete from accounts_dep.h_tabel where " + f.rows + " and month=" + monthText +
+                                      " and year=" + yearText);
         data.DelSmena->execute();
 
         // The whole month in one statement: a row per key with journal rows in
@@ -79,8 +79,8 @@ void rebuildMonth(TDataModule6& data, const Family& f, int month, int year, cons
         // milliseconds, so progress is reported once, when the cells are written.
         data.H_Tabel_ins->setCommandText(
             "insert into accounts_dep.h_tabel(" + f.keys + ", month, year, " + columns.join(QStringLiteral(", ")) +
-            ") select " + f.keys + ", " + M + ", " + Y + ", " + cells.join(QStringLiteral(", ")) + " from (" +
-            f.journal.arg(dateSql(start), dateSql(start.addMonths(1))) + ") j group by " + f.keys);
+            ") select " + f.keys + ", " + monthText + ", " + yearText + ", " + cells.join(QStringLiteral(", ")) +
+            " from (" + f.journal.arg(dateSql(start), dateSql(start.addMonths(1))) + ") j group by " + f.keys);
         data.H_Tabel_ins->execute();
         if (progress)
             progress(days);

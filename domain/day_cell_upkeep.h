@@ -63,7 +63,7 @@ public:
     void take(TDataModule6& data) const;
 
 private:
-    std::set<int> months_;                          // year * 100 + month
+    std::set<int> months_;                         // year * 100 + month
     std::set<std::pair<QString, QString>> keys_;   // lock class, key
 };
 

@@ -44,37 +44,37 @@ QString keyLockCall(const QString& lockClass, const QString& key)
 
 Statements shiftStatements(const ShiftCell& c)
 {
-    const QString W = number(c.worker), S = number(qint64(c.shift)), N = number(qint64(c.date.day())),
-                  M = number(qint64(c.date.month())), Y = number(qint64(c.date.year()));
+    const QString worker = number(c.worker), shift = number(qint64(c.shift)), day = number(qint64(c.date.day())),
+                  month = number(qint64(c.date.month())), year = number(qint64(c.date.year()));
     Statements s{c.date.month(), c.date.year()};
     s.lockKey = cellKey(c);
-    s.sum = "select sum(time) as tim from accounts_dep.smena where w_id=" + W + " and smena=" + S +
+    s.sum = "select sum(time) as tim from accounts_dep.smena where w_id=" + worker + " and smena=" + shift +
         " and data=to_date('" + dateText(c.date) + "', 'DD.MM.YYYY') group by w_id, smena, data";
-    s.count = "select count(w_id) as cnt from accounts_dep.h_tabel where w_id=" + W + " and smena=" + S +
-        " and month=" + M + " and year=" + Y;
-    s.update = "update accounts_dep.h_tabel set d" + N + "=%1 where w_id=" + W + " and smena=" + S + " and month=" + M +
-        " and year=" + Y;
-    s.insert = "insert into accounts_dep.h_tabel(smena, w_id, month, year, d" + N + ") values(" + S + ", " + W + ", " +
-        M + ", " + Y + ", %1)";
+    s.count = "select count(w_id) as cnt from accounts_dep.h_tabel where w_id=" + worker + " and smena=" + shift +
+        " and month=" + month + " and year=" + year;
+    s.update = "update accounts_dep.h_tabel set d" + day + "=%1 where w_id=" + worker + " and smena=" + shift +
+        " and month=" + month + " and year=" + year;
+    s.insert = "insert into accounts_dep.h_tabel(smena, w_id, month, year, d" + day + ") values(" + shift + ", " +
+        worker + ", " + month + ", " + year + ", %1)";
     return s;
 }
 
 Statements utilityStatements(const UtilityCell& c)
 {
-    const QString W = number(c.worker), O = number(c.kind), NIGHT = number(qint64(c.night)), NOM = number(c.group),
-                  N = number(qint64(c.date.day())), M = number(qint64(c.date.month())),
-                  Y = number(qint64(c.date.year()));
+    const QString worker = number(c.worker), kind = number(c.kind), night = number(qint64(c.night)),
+                  group = number(c.group), day = number(qint64(c.date.day())), month = number(qint64(c.date.month())),
+                  year = number(qint64(c.date.year()));
     Statements s{c.date.month(), c.date.year()};
     s.lockKey = cellKey(c);
-    s.sum = "select sum(f.cnt) as tim from accounts_dep.fatigue f where f.id_p =" + W + "  and f.id_o=" + O +
-        " and i_night=" + NIGHT + " and id_nom=" + NOM + " and f.d_date =to_date('" + dateText(c.date) +
+    s.sum = "select sum(f.cnt) as tim from accounts_dep.fatigue f where f.id_p =" + worker + "  and f.id_o=" + kind +
+        " and i_night=" + night + " and id_nom=" + group + " and f.d_date =to_date('" + dateText(c.date) +
         "', 'DD.MM.YYYY') group by f.id_p, f.d_date";
-    s.count = "select count(w_id) as cnt from accounts_dep.h_tabel where w_id=" + W + " and i_type=" + O +
-        " and month=" + M + " and year=" + Y + " and id_nom=" + NOM + " and i_night=" + NIGHT;
-    s.update = "update accounts_dep.h_tabel set d" + N + "=%1 where w_id=" + W + " and i_type=" + O +
-        " and month=" + M + " and year=" + Y + " and i_night=" + NIGHT + " and id_nom=" + NOM;
-    s.insert = "insert into accounts_dep.h_tabel(i_type, w_id, month, year, d" + N + ", i_night, id_nom) values(" + O +
-        ", " + W + ", " + M + ", " + Y + ", %1, " + NIGHT + ", " + NOM + ")";
+    s.count = "select count(w_id) as cnt from accounts_dep.h_tabel where w_id=" + worker + " and i_type=" + kind +
+        " and month=" + month + " and year=" + year + " and id_nom=" + group + " and i_night=" + night;
+    s.update = "update accounts_dep.h_tabel set d" + day + "=%1 where w_id=" + worker + " and i_type=" + kind +
+        " and month=" + month + " and year=" + year + " and i_night=" + night + " and id_nom=" + group;
+    s.insert = "insert into accounts_dep.h_tabel(i_type, w_id, month, year, d" + day + ", i_night, id_nom) values(" +
+        kind + ", " + worker + ", " + month + ", " + year + ", %1, " + night + ", " + group + ")";
     return s;
 }
 

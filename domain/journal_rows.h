@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timesheets/day_cell_upkeep.h"
+#include "domain/day_cell_upkeep.h"
 
 #include <QDate>
 #include <QString>
@@ -13,6 +13,31 @@ namespace pf {
 class Query;
 }
 
+// One row of the shift journal (accounts_dep.smena), all 18 columns, as
+// every window writes it: not accepted ('no'), no bonus, no document.
+namespace journal_rows {
+
+struct Row {
+    qint64 worker = 0;
+    qint64 product = 0;
+    qint64 operation = 0;
+    double price = 0;                         // per unit
+    QString quantity = QStringLiteral("1");   // a plain numeric literal; a pay row is one unit
+    qint64 defects = 0;
+    QDate date;
+    int shift = 1;
+    qint64 colour = 0;
+    double hours = 0;
+    QDate entered;   // written as vvod; without one, the server's now()
+};
+
+// The insert of the row, which reads back its id as cur_id.
+QString insertSql(const Row& row);
+// Inserts the row through the data module's Control and returns its id.
+qint64 insert(TDataModule6& data, const Row& row);
+
+}   // namespace journal_rows
+
 // The writes of the shift position dialog, on any data module: a position
 // with its timesheet cells, and the pay of its helpers. Each is one
 // transaction that takes its locks first, in the order every client uses,
@@ -20,20 +45,9 @@ class Query;
 // tells the user what came of it once the transaction has ended.
 namespace position {
 
-// What the dialog writes for one position.
-struct Values {
-    qint64 worker = 0;
-    qint64 product = 0;
-    qint64 operation = 0;
-    QString quantity;   // a plain numeric literal
-    qint64 defects = 0;
-    qint64 hours = 0;
-    double price = 0;   // rounded to four decimals
-    QDate date;
-    int shift = 1;
-    int colour = 0;
-    QDate entered;   // today, written as vvod
-};
+// What the dialog writes for one position: its price rounded to four
+// decimals, entered today.
+using Values = journal_rows::Row;
 
 // A position as it was read when the dialog opened it for a change.
 struct Opened {
@@ -66,7 +80,7 @@ struct HelperPay {
     double hours = 0;
 };
 
-// "Сохранить" of the auxiliary workers: each helper's journal row (7779),
+// "Сохранить" of the auxiliary workers: each helper's journal row (operation 7779),
 // his timesheet cell and the scratch row's removal; all of them or none.
 void payHelpers(TDataModule6& data, qint64 product, int colour, const QDate& date, int shift,
                 const std::vector<HelperPay>& helpers);

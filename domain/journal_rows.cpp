@@ -1,9 +1,42 @@
-#include "position_writes.h"
+#include "journal_rows.h"
 
 #include "data/data_module.h"
+#include "domain/special_codes.h"
 
 #include "platform/db/connection.h"
 #include "platform/sql/sql_text.h"
+
+namespace journal_rows {
+
+QString insertSql(const Row& row)
+{
+    // Without an entry date vvod is the server's now().
+    const QString entered =
+        row.entered.isValid() ? pf::sql::quote(pf::sql::dateText(row.entered)) : QStringLiteral("Now()");
+    return QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, "
+                          "time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) "
+                          "values(") +
+        pf::sql::number(row.worker) + QStringLiteral(", ") + pf::sql::number(row.product) + QStringLiteral(", ") +
+        pf::sql::number(row.operation) + QStringLiteral(", ") + pf::sql::number(row.price) + QStringLiteral(",") +
+        row.quantity + QStringLiteral(", ") + pf::sql::number(row.defects) + QStringLiteral(", to_date('") +
+        pf::sql::dateText(row.date) + QStringLiteral("', 'DD.MM.YYYY HH24:MI:SS'), ") +
+        pf::sql::number(qint64(row.shift)) + QStringLiteral(", ") + pf::sql::number(row.colour) + QStringLiteral(", ") +
+        pf::sql::number(row.hours) + QStringLiteral(", ") + entered + QStringLiteral(", ") +
+        pf::sql::quote(QStringLiteral("no")) + QStringLiteral(", 0, 0, 0, 0, 0, 0) returning id as cur_id");
+}
+
+qint64 insert(TDataModule6& data, const Row& row)
+{
+    pf::Query* insert = data.Control;
+    insert->close();
+    insert->setSql(insertSql(row));
+    insert->open();
+    const qint64 id = insert->fieldByName(QStringLiteral("cur_id")).asLargeInt();
+    insert->close();
+    return id;
+}
+
+}   // namespace journal_rows
 
 namespace position {
 
@@ -46,22 +79,7 @@ Outcome insert(TDataModule6& data, const Values& v, qint64& id)
             return;
         }
         outcome = Outcome::Saved;
-        pf::Query* insert = data.Control;
-        insert->close();
-        insert->setSql(
-            QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, "
-                           "time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) "
-                           "values(") +
-            number(v.worker) + QStringLiteral(", ") + number(v.product) + QStringLiteral(", ") + number(v.operation) +
-            QStringLiteral(", ") + number(v.price) + QStringLiteral(",") + v.quantity + QStringLiteral(", ") +
-            number(v.defects) + QStringLiteral(", to_date('") + pf::sql::dateText(v.date) +
-            QStringLiteral("', 'DD.MM.YYYY HH24:MI:SS'), ") + number(qint64(v.shift)) + QStringLiteral(", ") +
-            number(qint64(v.colour)) + QStringLiteral(", ") + number(v.hours) + QStringLiteral(", ") +
-            pf::sql::quote(pf::sql::dateText(v.entered)) + QStringLiteral(", ") + pf::sql::quote(QStringLiteral("no")) +
-            QStringLiteral(", 0, 0, 0, 0, 0, 0) returning id as cur_id"));
-        insert->open();
-        id = insert->fieldByName(QStringLiteral("cur_id")).asLargeInt();
-        insert->close();
+        id = journal_rows::insert(data, v);
         upkeep::afterSave(data, upkeep::ShiftCell{v.worker, v.shift, v.date});
     });
     return outcome;
@@ -69,13 +87,13 @@ Outcome insert(TDataModule6& data, const Values& v, qint64& id)
 
 Outcome update(TDataModule6& data, const Opened& row, const Values& v)
 {
-    const QString ID = number(row.id);
+    const QString id = number(row.id);
     upkeep::Locks locks = positionLocks(v);
     if (moved(row.cell, v))
         locks.cell(row.cell);
     Outcome outcome = Outcome::Saved;
     upkeep::write(data, locks, [&] {
-        if (data.readNumber(sameKeyCount(v, QStringLiteral(" and id<>") + ID), "cnt") > 0) {
+        if (data.readNumber(sameKeyCount(v, QStringLiteral(" and id<>") + id), "cnt") > 0) {
             outcome = Outcome::Duplicate;
             return;
         }
@@ -90,9 +108,9 @@ Outcome update(TDataModule6& data, const Opened& row, const Values& v)
             pf::sql::quote(pf::sql::dateText(v.entered)) +
             QStringLiteral(
                 ", prize=0, id_doc=0, id_doc_item=0, f_gds_qty_use=0, id_gds_use=0, id_cons_use=0 where id=") +
-            ID + QStringLiteral(" and xmin=") + pf::sql::quote(row.version));
+            id + QStringLiteral(" and xmin=") + pf::sql::quote(row.version));
         if (data.SQL_exec->execute() == 0) {
-            outcome = data.readNumber(QStringLiteral("select count(id) as cnt from accounts_dep.smena where id=") + ID,
+            outcome = data.readNumber(QStringLiteral("select count(id) as cnt from accounts_dep.smena where id=") + id,
                                       "cnt") > 0
                 ? Outcome::Changed
                 : Outcome::Gone;
@@ -131,16 +149,16 @@ void payHelpers(TDataModule6& data, qint64 product, int colour, const QDate& dat
         locks.cell(upkeep::ShiftCell{h.helper, shift, date});
     upkeep::write(data, locks, [&] {
         for (const HelperPay& h : helpers) {
-            data.SQL_exec->setCommandText(
-                QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, "
-                               "color, time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
-                               "id_cons_use) values(") +
-                number(h.helper) + QStringLiteral(", ") + number(product) + QStringLiteral(", 7779, ") + number(h.pay) +
-                QStringLiteral(",1,0, to_date('") + pf::sql::dateText(date) +
-                QStringLiteral("', 'DD.MM.YYYY HH24:MI:SS'), ") + number(qint64(shift)) + QStringLiteral(", ") +
-                number(qint64(colour)) + QStringLiteral(", ") + number(h.hours) +
-                QStringLiteral(", Now(), 'no', 0, 0, 0, 0, 0, 0)"));
-            data.SQL_exec->execute();
+            // One unit priced at his whole money, entered now.
+            journal_rows::insert(data,
+                                 {.worker = h.helper,
+                                  .product = product,
+                                  .operation = codes::kAuxiliaryPay,
+                                  .price = h.pay,
+                                  .date = date,
+                                  .shift = shift,
+                                  .colour = colour,
+                                  .hours = h.hours});
             data.SQL_exec->setCommandText(QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id=") +
                                           number(h.scratchId));
             data.SQL_exec->execute();

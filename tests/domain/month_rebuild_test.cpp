@@ -1,10 +1,10 @@
 #include "kit/journal_fixture.h"
 
 #include "data/data_module.h"
+#include "domain/day_cell_upkeep.h"
+#include "domain/month_rebuild.h"
 #include "platform/db/db_error.h"
 #include "reference/per_cell_rebuild.h"
-#include "timesheets/day_cell_upkeep.h"
-#include "timesheets/month_rebuild.h"
 
 #include <QDeadlineTimer>
 #include <thread>
