@@ -57,3 +57,13 @@ function(tabel_include_root target folder)
     endif()
     target_include_directories(${target} PUBLIC ${root})
 endfunction()
+
+# A folder's library: its sources, its include root, and the folders it links.
+function(tabel_folder_library folder)
+    add_library(tabel_${folder} STATIC ${ARGN})
+    tabel_include_root(tabel_${folder} ${folder})
+    tabel_folder_links(${folder} links)
+    foreach(link IN LISTS links)
+        target_link_libraries(tabel_${folder} PUBLIC tabel_${link})
+    endforeach()
+endfunction()
