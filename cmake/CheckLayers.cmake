@@ -1,0 +1,42 @@
+cmake_minimum_required(VERSION 3.25)
+# The layer check: fails when a file of a folder includes a header of a folder
+# it does not link (cmake/Layers.cmake), which is a folder above it or beside it.
+# Usage: cmake -DROOT=<source tree> -P cmake/CheckLayers.cmake
+if(NOT ROOT)
+    message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P CheckLayers.cmake")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+set(folders "")
+foreach(entry IN LISTS TABEL_FOLDER_LINKS)
+    string(REGEX REPLACE "=.*" "" name "${entry}")
+    list(APPEND folders ${name})
+endforeach()
+
+set(faults 0)
+foreach(folder IN LISTS folders)
+    tabel_folder_reach(${folder} reach)
+    file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+    foreach(file IN LISTS files)
+        file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
+        get_filename_component(dir ${file} DIRECTORY)
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" header "${line}")
+            # A header beside the file (or reached through "..") counts by where it lies.
+            if(EXISTS ${ROOT}/${dir}/${header})
+                get_filename_component(target ${ROOT}/${dir}/${header} REALPATH)
+                file(RELATIVE_PATH header ${ROOT} ${target})
+            endif()
+            string(REGEX MATCH "^[^/]+" top "${header}")
+            if(top IN_LIST folders AND NOT top IN_LIST reach AND header MATCHES "/")
+                message("${file}: includes ${header}, but ${folder}/ does not link ${top}/")
+                math(EXPR faults "${faults} + 1")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(faults GREATER 0)
+    message(FATAL_ERROR "${faults} include(s) run against the layers: app -> journal, utility -> catalogues, timesheets, reports, legacy -> domain -> data -> platform")
+endif()
+message(STATUS "layers: every include runs downwards")

@@ -1,0 +1,1 @@
+#include "utility/utility_journal_window.h"

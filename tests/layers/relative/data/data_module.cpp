@@ -1,0 +1,1 @@
+#include "../catalogues/worker_list.h"

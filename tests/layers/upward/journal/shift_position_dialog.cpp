@@ -1,0 +1,1 @@
+#include "app/journal_window.h"
