@@ -75,12 +75,12 @@ using Caption = std::function<void(const QString& text)>;
 // A table copied into a new workbook on the module-wide link, one sheet row
 // per record.
 struct TableExport {
-    int records = 0;   // line is called for records 0 .. records - 1
-    int firstRow = 2;  // the sheet row of the first record
+    int records = 0;    // line is called for records 0 .. records - 1
+    int firstRow = 2;   // the sheet row of the first record
     // The full form: the spreadsheet application stays hidden while it is
     // filled, and the window repaints after every record.
     bool hiddenWhileFilled = false;
-    Caption caption;   // none: the export shows no progress
+    Caption caption;                                 // none: the export shows no progress
     std::function<void()> head;                      // the title and header rows
     std::function<void(int record, int row)> line;   // a record into its sheet row
 };
@@ -102,7 +102,7 @@ struct GroupedExport {
     QVector<pf::RowGroup> groups;   // their records, first to last
     QString title;
     Caption caption;
-    std::function<void()> header;                          // row 2
+    std::function<void()> header;   // row 2
     std::function<QString(int group)> heading;
     std::function<void(int record, int row)> line;
     std::function<void(int group, int row)> subtotal;

@@ -160,8 +160,7 @@ void TForm18::Button6Click()
     table.caption = [this](const QString& caption) { Button6->setText(caption); };
     table.head = [] {
         const QString header[] = {QStringLiteral("Наименование"), QStringLiteral("Операция"),
-                                  QStringLiteral("Вид продукции"), QStringLiteral("Коробки"),
-                                  QStringLiteral("Кол-во")};
+                                  QStringLiteral("Вид продукции"), QStringLiteral("Коробки"), QStringLiteral("Кол-во")};
         for (int c = 1; c <= 5; ++c)
             WriteCellValue(1, c, 1, header[c - 1]);
     };
@@ -176,7 +175,7 @@ void TForm18::Button6Click()
         WriteCellValue(1, 2, row, operation);
         WriteCellValue(1, 3, row,
                        field(QStringLiteral("naimen")).asInteger() == 0 ? QStringLiteral("Готовая продукция")
-                                                                         : QStringLiteral("Заготовки"));
+                                                                        : QStringLiteral("Заготовки"));
         WriteCellValue(1, 4, row, QString::number(field(QStringLiteral("mass")).asFloat(), 'g', 15));
         WriteCellValue(1, 5, row, QString::number(qRound64(field(QStringLiteral("kolvo")).asFloat())));
     };

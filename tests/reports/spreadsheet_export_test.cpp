@@ -422,9 +422,9 @@ TEST_F(SpreadsheetExportTest, TableExportRunsItsCaptionOverTheRecordsItWrites)
 
     table.records = 3;
     ASSERT_TRUE(spreadsheet::exportTable(table));
-    EXPECT_EQ(steps, (std::vector<std::string>{"Excel (0 из 3)", "head", "record 0 in row 3", "Excel (1 из 3)",
-                                               "record 1 in row 4", "Excel (2 из 3)", "record 2 in row 5",
-                                               "Excel (3 из 3)"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"Excel (0 из 3)", "head", "record 0 in row 3", "Excel (1 из 3)",
+                                        "record 1 in row 4", "Excel (2 из 3)", "record 2 in row 5", "Excel (3 из 3)"}));
     ASSERT_EQ(opener.opened.size(), 1u);
     xlsxfile::Sheet sheet = xlsxfile::read(opener.opened[0]).sheets.at(0);
     EXPECT_EQ(sheet.text(1, 1), "Март 2026");
@@ -490,25 +490,27 @@ TEST_F(SpreadsheetExportTest, GroupedExportWritesTheGridsGroupsWithItsFooters)
     table.grandTotal = [](int row) { WriteCell(1, 1, row, "ИТОГО:", true, true, true); };
     ASSERT_TRUE(spreadsheet::exportGroups(table));
 
-    EXPECT_EQ(captions, (std::vector<std::string>{"Excel (0 из ...)", "Excel (2 из ...)", "Excel (3 из ...)",
-                                                  "Excel (6 из ...)"}));
+    EXPECT_EQ(
+        captions,
+        (std::vector<std::string>{"Excel (0 из ...)", "Excel (2 из ...)", "Excel (3 из ...)", "Excel (6 из ...)"}));
     ASSERT_EQ(opener.opened.size(), 1u);
     const xlsxfile::Sheet sheet = xlsxfile::read(opener.opened[0]).sheets.at(0);
     std::vector<std::string> written;
     for (int r = 1; r <= 10; ++r)
         written.push_back(QStringList{sheet.text(r, 1), sheet.text(r, 2), sheet.text(r, 3)}.join(" | ").toStdString());
-    EXPECT_EQ(written, (std::vector<std::string>{
-                           "Март 2026 |  | ",
-                           " | Фамилия И.О. | ",
-                           "Кирпич |  | ",
-                           " | Иванов | 100.5",
-                           " | Петров | 20.25",
-                           " | ИТОГО: | 120.75",
-                           "Уборка |  | ",
-                           " | Сидоров | 7",
-                           " | ИТОГО: | 7",
-                           "ИТОГО: |  | ",
-                       }));
+    EXPECT_EQ(written,
+              (std::vector<std::string>{
+                  "Март 2026 |  | ",
+                  " | Фамилия И.О. | ",
+                  "Кирпич |  | ",
+                  " | Иванов | 100.5",
+                  " | Петров | 20.25",
+                  " | ИТОГО: | 120.75",
+                  "Уборка |  | ",
+                  " | Сидоров | 7",
+                  " | ИТОГО: | 7",
+                  "ИТОГО: |  | ",
+              }));
     // Each subtotal is what the grid's footer shows.
     const QAbstractItemModel& shown = *grid.model();
     for (const auto& [footerRow, sheetRow] : {std::pair{3, 6}, std::pair{6, 9}})
