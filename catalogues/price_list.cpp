@@ -164,21 +164,21 @@ void TForm4::Button5Click()
 {
     XLS_Rep->close();
     XLS_Rep->open();
-    if (OpenWorkbook(QString()) == -1) {
-        XLS_Rep->close();
-        return;
-    }
-    const QString header[] = {QStringLiteral("Марка"), QStringLiteral("Операция"), QStringLiteral("Цена"),
-                              QStringLiteral("Вид")};
-    for (int column = 1; column <= 4; ++column)
-        WriteCellValue(1, column, 1, header[column - 1]);
-    int row = 2;
-    for (XLS_Rep->first(); !XLS_Rep->eof(); XLS_Rep->next(), ++row) {
-        WriteCellValue(1, 1, row, XLS_Rep->fieldByName(QStringLiteral("MARKA")).asString());
-        WriteCellValue(1, 2, row, XLS_Rep->fieldByName(QStringLiteral("VID")).asString());
-        WriteCellValue(1, 3, row, pf::sql::number(XLS_Rep->fieldByName(QStringLiteral("cena")).asFloat()));
-        WriteCellValue(1, 4, row, product_kind::text(XLS_Rep->fieldByName(QStringLiteral("NAIMEN")).asInteger()));
-    }
-    SetVisible(true);
+    spreadsheet::TableExport table;
+    table.records = XLS_Rep->recordCount();
+    table.head = [] {
+        const QString header[] = {QStringLiteral("Марка"), QStringLiteral("Операция"), QStringLiteral("Цена"),
+                                  QStringLiteral("Вид")};
+        for (int column = 1; column <= 4; ++column)
+            WriteCellValue(1, column, 1, header[column - 1]);
+    };
+    table.line = [this](int record, int row) {
+        const auto field = [&](const QString& name) { return XLS_Rep->fieldAt(record, name); };
+        WriteCellValue(1, 1, row, field(QStringLiteral("MARKA")).asString());
+        WriteCellValue(1, 2, row, field(QStringLiteral("VID")).asString());
+        WriteCellValue(1, 3, row, pf::sql::number(field(QStringLiteral("cena")).asFloat()));
+        WriteCellValue(1, 4, row, product_kind::text(field(QStringLiteral("NAIMEN")).asInteger()));
+    };
+    spreadsheet::exportTable(table);
     XLS_Rep->close();
 }

@@ -4,6 +4,7 @@
 #include "platform/xlsx/opener.h"
 #include "platform/xlsx/workbook.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -53,9 +54,93 @@ QString reserveFile(const QString& folder)
     return {};
 }
 
+// One export's run on the module-wide link: the workbook, its visibility and
+// the running caption "Excel (n из N)" of the export button.
+class ExportRun {
+public:
+    ExportRun(const spreadsheet::Caption& caption, const QString& total, bool hidden)
+        : caption_(caption), total_(total), hidden_(hidden)
+    {
+    }
+    // A new workbook, hidden in the full form, and the caption at 0; false when none can be started.
+    bool start()
+    {
+        if (OpenWorkbook(QString()) == -1)
+            return false;
+        if (hidden_)
+            SetVisible(false);
+        show(0);
+        return true;
+    }
+    // After a record: how far the export has come; the full form lets the window repaint.
+    void advance(int done)
+    {
+        show(done);
+        if (hidden_)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void finish() { SetVisible(true); }
+
+private:
+    void show(int done)
+    {
+        if (caption_)
+            caption_(QStringLiteral("Excel (") + QString::number(done) + QStringLiteral(" из ") + total_ +
+                     QLatin1Char(')'));
+    }
+
+    const spreadsheet::Caption& caption_;
+    QString total_;
+    bool hidden_;
+};
+
 }   // namespace
 
 namespace spreadsheet {
+
+bool exportTable(const TableExport& table)
+{
+    ExportRun run(table.caption, QString::number(table.records), table.hiddenWhileFilled);
+    if (!run.start())
+        return false;
+    if (table.head)
+        table.head();
+    for (int record = 0; record < table.records; ++record) {
+        table.line(record, table.firstRow + record);
+        run.advance(record + 1);
+    }
+    run.finish();
+    return true;
+}
+
+bool exportGroups(const GroupedExport& table)
+{
+    constexpr int kFirstRow = 3;
+    ExportRun run(table.caption, QStringLiteral("..."), true);
+    if (!run.start())
+        return false;
+    WriteCell(1, 1, 1, table.title, true, true, true);
+    table.header();
+    int row = kFirstRow;
+    const auto heading = [&](int group) {
+        WriteCell(1, 1, row++, group < 0 ? QString() : table.heading(group).trimmed(), true, true, true);
+    };
+    if (table.groups.isEmpty())
+        heading(-1);
+    for (int g = 0; g < table.groups.size(); ++g) {
+        if (g > 0)
+            table.subtotal(g - 1, row++);
+        heading(g);
+        for (int record = table.groups[g].first; record <= table.groups[g].last; ++record) {
+            table.line(record, row++);
+            run.advance(row - kFirstRow);
+        }
+    }
+    table.subtotal(int(table.groups.size()) - 1, row);
+    table.grandTotal(row + 1);
+    run.finish();
+    return true;
+}
 
 QString exportFolder()
 {

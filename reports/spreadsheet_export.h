@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/db/group_breaks.h"
+
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace pf::xlsx {
@@ -65,5 +68,46 @@ void setExportFolder(const QString& folder);
 // and an exponent, spaces around; no group separators or commas. false for
 // any other text.
 bool parseNumber(const QString& text, double* value);
+
+// Where an export shows how far it has come: the export button's caption.
+using Caption = std::function<void(const QString& text)>;
+
+// A table copied into a new workbook on the module-wide link, one sheet row
+// per record.
+struct TableExport {
+    int records = 0;    // line is called for records 0 .. records - 1
+    int firstRow = 2;   // the sheet row of the first record
+    // The full form: the spreadsheet application stays hidden while it is
+    // filled, and the window repaints after every record.
+    bool hiddenWhileFilled = false;
+    Caption caption;                                 // none: the export shows no progress
+    std::function<void()> head;                      // the title and header rows
+    std::function<void(int record, int row)> line;   // a record into its sheet row
+};
+
+// Starts a new workbook, writes the head and then every record, with the
+// caption "Excel (n из N)" after n records (n = 0 before the first, N the
+// records), and shows the workbook. false, with nothing written and the
+// caption as it was, when no workbook can be started.
+bool exportTable(const TableExport& table);
+
+// A table in groups as a grouping grid holds them, copied into a new
+// workbook: the title in row 1 and the header in row 2; from row 3 each
+// group's heading (trimmed, bold, in column 1), its records and its subtotal
+// row, then the grand-total row one below the last subtotal. A table without
+// groups gives one empty heading and one subtotal, of no group (-1). Always
+// the full form; its caption counts the sheet rows written from row 3,
+// headings and subtotals too, out of "...".
+struct GroupedExport {
+    QVector<pf::RowGroup> groups;   // their records, first to last
+    QString title;
+    Caption caption;
+    std::function<void()> header;   // row 2
+    std::function<QString(int group)> heading;
+    std::function<void(int record, int row)> line;
+    std::function<void(int group, int row)> subtotal;
+    std::function<void(int row)> grandTotal;
+};
+bool exportGroups(const GroupedExport& table);
 
 }   // namespace spreadsheet

@@ -155,33 +155,28 @@ void TForm18::Button6Click()
     XLS_Rep->paramByName(QStringLiteral("data2")).setDate(DTPicker2->date());
     applyKindFilter(*XLS_Rep);
     XLS_Rep->open();
-    if (OpenWorkbook(QString()) == -1) {
-        XLS_Rep->close();
-        return;
-    }
-    const QString tail = QStringLiteral(" из ") + QString::number(XLS_Rep->recordCount()) + QLatin1Char(')');
-    Button6->setText(QStringLiteral("Excel (0") + tail);
-    const QString header[] = {QStringLiteral("Наименование"), QStringLiteral("Операция"),
-                              QStringLiteral("Вид продукции"), QStringLiteral("Коробки"), QStringLiteral("Кол-во")};
-    for (int c = 1; c <= 5; ++c)
-        WriteCellValue(1, c, 1, header[c - 1]);
-    int row = 2;
-    for (XLS_Rep->first(); !XLS_Rep->eof(); XLS_Rep->next(), ++row) {
-        const int color = XLS_Rep->fieldByName(QStringLiteral("color")).asInteger();
-        QString operation = XLS_Rep->fieldByName(QStringLiteral("vid")).asString();
+    spreadsheet::TableExport table;
+    table.records = XLS_Rep->recordCount();
+    table.caption = [this](const QString& caption) { Button6->setText(caption); };
+    table.head = [] {
+        const QString header[] = {QStringLiteral("Наименование"), QStringLiteral("Операция"),
+                                  QStringLiteral("Вид продукции"), QStringLiteral("Коробки"), QStringLiteral("Кол-во")};
+        for (int c = 1; c <= 5; ++c)
+            WriteCellValue(1, c, 1, header[c - 1]);
+    };
+    table.line = [this](int record, int row) {
+        const auto field = [&](const QString& name) { return XLS_Rep->fieldAt(record, name); };
+        const int color = field(QStringLiteral("color")).asInteger();
+        QString operation = field(QStringLiteral("vid")).asString();
         if (color > 0)
             operation += color == 1 ? QStringLiteral(" (грунт)")
                                     : QStringLiteral(" (цвет: ") + QString::number(color) + QLatin1Char(')');
-        WriteCellValue(1, 1, row, XLS_Rep->fieldByName(QStringLiteral("nom")).asString());
+        WriteCellValue(1, 1, row, field(QStringLiteral("nom")).asString());
         WriteCellValue(1, 2, row, operation);
-        WriteCellValue(1, 3, row,
-                       XLS_Rep->fieldByName(QStringLiteral("naimen")).asInteger() == 0
-                           ? QStringLiteral("Готовая продукция")
-                           : QStringLiteral("Заготовки"));
-        WriteCellValue(1, 4, row, QString::number(XLS_Rep->fieldByName(QStringLiteral("mass")).asFloat(), 'g', 15));
-        WriteCellValue(1, 5, row, QString::number(qRound64(XLS_Rep->fieldByName(QStringLiteral("kolvo")).asFloat())));
-        Button6->setText(QStringLiteral("Excel (") + QString::number(row - 1) + tail);
-    }
-    SetVisible(true);
+        WriteCellValue(1, 3, row, product_kind::text(field(QStringLiteral("naimen")).asInteger()));
+        WriteCellValue(1, 4, row, QString::number(field(QStringLiteral("mass")).asFloat(), 'g', 15));
+        WriteCellValue(1, 5, row, QString::number(qRound64(field(QStringLiteral("kolvo")).asFloat())));
+    };
+    spreadsheet::exportTable(table);
     XLS_Rep->close();
 }

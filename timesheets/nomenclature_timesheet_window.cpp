@@ -175,9 +175,18 @@ void TForm31::Button2Click()
     pf::DataSet* rows = H_Tabel_Eh;
     if (!rows->active())
         return;
-    double groupMoney = 0, all = 0;
-    GroupedRows write;
-    write.header = [&] {
+    const auto text = [rows](int record, const QString& field) { return rows->fieldAt(record, field).asString(); };
+    // A group's subtotal is its money of the month over all its workers, which
+    // each of its lines carries (f_price_nom), not the grid's footer.
+    const auto groupMoney = [rows](const pf::RowGroup* group) {
+        return group ? rows->fieldAt(group->last, QStringLiteral("f_price_nom")).asFloat() : 0.0;
+    };
+    const pf::GroupingModel& groups = *DBGridEh1->gridModel();
+    spreadsheet::GroupedExport table;
+    table.groups = groups.groups();
+    table.title = monthTitle(month(), year());
+    table.caption = [this](const QString& caption) { Button2->setText(caption); };
+    table.header = [this] {
         WriteCell(1, 1, 2, Tag == 7777 ? QStringLiteral("ХОЗ. РАБОТЫ") : QStringLiteral("СР. СДЕЛЬНАЯ"), true, true,
                   true);
         WriteCell(1, kNameCell, 2, QStringLiteral("Фамилия И.О."), true, true, true);
@@ -187,26 +196,27 @@ void TForm31::Button2Click()
         WriteCell(1, kMoneyCell, 2, QStringLiteral("Итого (р.)"), true, true, true);
         WriteCell(1, kRateCell, 2, QStringLiteral("Час (р.)"), true, true, true);
     };
-    write.line = [&](int r, int R) {
-        const auto text = [&](const char* field) { return rows->fieldAt(r, QLatin1String(field)).asString(); };
-        WriteCell(1, kNameCell, R, text("fio").trimmed(), true, true, false);
-        WriteCell(1, kNightCell, R, text("s_night"), true, true, false);
+    table.heading = [&groups](int group) { return groups.groupCaption(group); };
+    table.line = [&](int record, int row) {
+        WriteCell(1, kNameCell, row, text(record, QStringLiteral("fio")).trimmed(), true, true, false);
+        WriteCell(1, kNightCell, row, text(record, QStringLiteral("s_night")), true, true, false);
         for (int d = 1; d <= 31; ++d)
-            WriteCell(1, d + 3, R, rows->fieldAt(r, QStringLiteral("d%1").arg(d)).asString(), false, true, false);
-        WriteCell(1, kHoursCell, R, text("i_time"), false, true, false);
-        WriteCell(1, kMoneyCell, R, text("f_price"), false, true, false);
-        WriteCell(1, kRateCell, R, text("average_price"), false, true, false);
-        groupMoney = rows->fieldAt(r, QStringLiteral("f_price_nom")).asFloat();   // the group's, on every line
+            WriteCell(1, d + 3, row, text(record, QStringLiteral("d%1").arg(d)), false, true, false);
+        WriteCell(1, kHoursCell, row, text(record, QStringLiteral("i_time")), false, true, false);
+        WriteCell(1, kMoneyCell, row, text(record, QStringLiteral("f_price")), false, true, false);
+        WriteCell(1, kRateCell, row, text(record, QStringLiteral("average_price")), false, true, false);
     };
-    // The group's money of the month over all its workers.
-    write.subtotal = [&](int R) {
-        WriteCell(1, kNameCell, R, QStringLiteral("ИТОГО:"), true, true, true);
-        WriteCell(1, kMoneyCell, R, QString::number(groupMoney, 'g', 15), false, true, true);
-        all += groupMoney;
+    table.subtotal = [&](int group, int row) {
+        WriteCell(1, kNameCell, row, QStringLiteral("ИТОГО:"), true, true, true);
+        const double money = groupMoney(group < 0 ? nullptr : &groups.group(group));
+        WriteCell(1, kMoneyCell, row, QString::number(money, 'g', 15), false, true, true);
     };
-    write.grandTotal = [&](int R) {
-        WriteCell(1, 1, R, QStringLiteral("ИТОГО:"), true, true, true);
-        WriteCell(1, kMoneyCell, R, QString::number(all, 'g', 15), false, true, true);
+    table.grandTotal = [&](int row) {
+        double all = 0;
+        for (const pf::RowGroup& group : groups.groups())
+            all += groupMoney(&group);
+        WriteCell(1, 1, row, QStringLiteral("ИТОГО:"), true, true, true);
+        WriteCell(1, kMoneyCell, row, QString::number(all, 'g', 15), false, true, true);
     };
-    exportGroups(Button2, monthTitle(month(), year()), *rows, QStringLiteral("id_nom"), QStringLiteral("s_nom"), write);
+    spreadsheet::exportGroups(table);
 }

@@ -133,34 +133,42 @@ void TForm30::Button2Click()
     pf::DataSet* rows = H_Tabel_Mem;
     if (!rows->active())
         return;
+    // The subtotals are the grid's footers; the grand totals add them up.
+    const pf::GroupingModel& groups = *DBGridEh1->gridModel();
     const auto number = [](double v) { return QString::number(v, 'g', 15); };
-    double sum = 0, net = 0, sumAll = 0, netAll = 0;
-    GroupedRows write;
-    write.header = [&] {
+    const auto text = [rows](int record, const char* field) {
+        return rows->fieldAt(record, QLatin1String(field)).asString();
+    };
+    spreadsheet::GroupedExport table;
+    table.groups = groups.groups();
+    table.title = monthTitle(month(), year());
+    table.caption = [this](const QString& caption) { Button2->setText(caption); };
+    table.header = [] {
         const QString header[] = {QStringLiteral("Общая ЗП"), QStringLiteral("Фамилия И.О."),
                                   QStringLiteral("Сумма (р.)"), QStringLiteral("Сумма без РК (р.)")};
         for (int c = 1; c <= 4; ++c)
             WriteCell(1, c, 2, header[c - 1], true, true, true);
     };
-    write.line = [&](int r, int R) {
-        WriteCell(1, 2, R, rows->fieldAt(r, QStringLiteral("fio")).asString().trimmed(), true, true, false);
-        WriteCell(1, 3, R, rows->fieldAt(r, QStringLiteral("sum_all")).asString(), false, true, false);
-        WriteCell(1, 4, R, rows->fieldAt(r, QStringLiteral("sum_all_12")).asString(), false, true, false);
-        sum += rows->fieldAt(r, QStringLiteral("sum_all")).asFloat();
-        net += rows->fieldAt(r, QStringLiteral("sum_all_12")).asFloat();
+    table.heading = [&groups](int group) { return groups.groupCaption(group); };
+    table.line = [&](int record, int row) {
+        WriteCell(1, 2, row, text(record, "fio").trimmed(), true, true, false);
+        WriteCell(1, 3, row, text(record, "sum_all"), false, true, false);
+        WriteCell(1, 4, row, text(record, "sum_all_12"), false, true, false);
     };
-    write.subtotal = [&](int R) {
-        WriteCell(1, 2, R, QStringLiteral("ИТОГО:"), true, true, true);
-        WriteCell(1, 3, R, number(sum), false, true, true);
-        WriteCell(1, 4, R, number(net), false, true, true);
-        sumAll += sum;
-        netAll += net;
-        sum = net = 0;
+    table.subtotal = [&](int group, int row) {
+        WriteCell(1, 2, row, QStringLiteral("ИТОГО:"), true, true, true);
+        WriteCell(1, 3, row, number(groups.footerSum(group, QStringLiteral("sum_all"))), false, true, true);
+        WriteCell(1, 4, row, number(groups.footerSum(group, QStringLiteral("sum_all_12"))), false, true, true);
     };
-    write.grandTotal = [&](int R) {
-        WriteCell(1, 1, R, QStringLiteral("ИТОГО:"), true, true, true);
-        WriteCell(1, 3, R, number(sumAll), false, true, true);
-        WriteCell(1, 4, R, number(netAll), false, true, true);
+    table.grandTotal = [&](int row) {
+        double sum = 0, net = 0;
+        for (int g = 0; g < groups.groupCount(); ++g) {
+            sum += groups.footerSum(g, QStringLiteral("sum_all"));
+            net += groups.footerSum(g, QStringLiteral("sum_all_12"));
+        }
+        WriteCell(1, 1, row, QStringLiteral("ИТОГО:"), true, true, true);
+        WriteCell(1, 3, row, number(sum), false, true, true);
+        WriteCell(1, 4, row, number(net), false, true, true);
     };
-    exportGroups(Button2, monthTitle(month(), year()), *rows, QStringLiteral("id_nom"), QStringLiteral("s_nom"), write);
+    spreadsheet::exportGroups(table);
 }

@@ -11,7 +11,6 @@
 #include "platform/ui/handler.h"
 #include "platform/ui/widgets.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -292,38 +291,36 @@ void TForm27::Button2Click()
 {
     if (!cur || !cur->active())
         return;
-    if (OpenWorkbook(QString()) == -1)
-        return;
-    SetVisible(false);
-    const int count = cur->recordCount();
-    const QString tail = QStringLiteral(" из ") + QString::number(count) + QLatin1Char(')');
-    Button2->setText(QStringLiteral("Excel (0") + tail);
     const bool night = mode_.nightColumn, rate = mode_.rateColumn;   // as the grid shows them
-    WriteCell(1, 1, 1, monthTitle(month(), year()), true, true, true);
-    WriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
-    for (int d = 1; d <= 31; ++d)
-        WriteCell(1, d + 2, 2, QString::number(d), false, true, true);
-    WriteCell(1, 34, 2, QStringLiteral("Итого (ч.)"), true, true, true);
-    WriteCell(1, 35, 2, QStringLiteral("Итого (р.)"), true, true, true);
-    if (rate)
-        WriteCell(1, 36, 2, QStringLiteral("Час (р.)"), true, true, true);
-    // The rows are read in place: the grid's current row does not move.
-    for (int r = 0; r < count; ++r) {
-        const int row = r + 3;
-        const auto text = [&](const char* field) { return cur->fieldAt(r, QLatin1String(field)).asString(); };
-        WriteCell(1, 1, row, text("fio"), true, true, false);
-        if (night)
-            WriteCell(1, 2, row, text("s_night"), true, true, false);
+    spreadsheet::TableExport table;
+    table.records = cur->recordCount();
+    table.firstRow = 3;
+    table.hiddenWhileFilled = true;
+    table.caption = [this](const QString& caption) { Button2->setText(caption); };
+    table.head = [&] {
+        WriteCell(1, 1, 1, monthTitle(month(), year()), true, true, true);
+        WriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
         for (int d = 1; d <= 31; ++d)
-            WriteCell(1, d + 2, row, cur->fieldAt(r, QStringLiteral("d%1").arg(d)).asString(), false, true, false);
-        WriteCell(1, 34, row, text("i_time"), false, true, false);
-        WriteCell(1, 35, row, text("f_price"), false, true, false);
+            WriteCell(1, d + 2, 2, QString::number(d), false, true, true);
+        WriteCell(1, 34, 2, QStringLiteral("Итого (ч.)"), true, true, true);
+        WriteCell(1, 35, 2, QStringLiteral("Итого (р.)"), true, true, true);
         if (rate)
-            WriteCell(1, 36, row, text("average_price"), false, true, false);
-        Button2->setText(QStringLiteral("Excel (") + QString::number(r + 1) + tail);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    SetVisible(true);
+            WriteCell(1, 36, 2, QStringLiteral("Час (р.)"), true, true, true);
+    };
+    // The rows are read in place: the grid's current row does not move.
+    table.line = [&](int record, int row) {
+        const auto text = [&](const QString& field) { return cur->fieldAt(record, field).asString(); };
+        WriteCell(1, 1, row, text(QStringLiteral("fio")), true, true, false);
+        if (night)
+            WriteCell(1, 2, row, text(QStringLiteral("s_night")), true, true, false);
+        for (int d = 1; d <= 31; ++d)
+            WriteCell(1, d + 2, row, text(QStringLiteral("d%1").arg(d)), false, true, false);
+        WriteCell(1, 34, row, text(QStringLiteral("i_time")), false, true, false);
+        WriteCell(1, 35, row, text(QStringLiteral("f_price")), false, true, false);
+        if (rate)
+            WriteCell(1, 36, row, text(QStringLiteral("average_price")), false, true, false);
+    };
+    spreadsheet::exportTable(table);
 }
 
 void TForm27::FormActivate()

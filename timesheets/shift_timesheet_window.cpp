@@ -10,7 +10,6 @@
 #include "platform/ui/handler.h"
 #include "platform/ui/widgets.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -220,32 +219,29 @@ void TForm19::Button2Click()
     q->paramByName(QStringLiteral("mnth")).setValue(month());
     q->paramByName(QStringLiteral("yea")).setValue(year());
     q->open();
-    if (OpenWorkbook(QString()) == -1) {
-        q->close();
-        return;
-    }
-    SetVisible(false);
-    const QString tail = QStringLiteral(" из ") + QString::number(q->recordCount()) + QLatin1Char(')');
-    Button2->setText(QStringLiteral("Excel (0") + tail);
-    WriteCell(1, 1, 1, monthTitle(month(), year()), true, true, true);
-    WriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
-    for (int d = 1; d <= 31; ++d)
-        WriteCell(1, d + 1, 2, QString::number(d), false, true, true);
-    WriteCell(1, 33, 2, QStringLiteral("Итого"), true, true, true);
-    int row = 3;
-    for (q->first(); !q->eof(); q->next(), ++row) {
-        WriteCell(1, 1, row, q->fieldByName(QStringLiteral("fio")).asString(), true, true, false);
+    spreadsheet::TableExport table;
+    table.records = q->recordCount();
+    table.firstRow = 3;
+    table.hiddenWhileFilled = true;
+    table.caption = [this](const QString& caption) { Button2->setText(caption); };
+    table.head = [this] {
+        WriteCell(1, 1, 1, monthTitle(month(), year()), true, true, true);
+        WriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
+        for (int d = 1; d <= 31; ++d)
+            WriteCell(1, d + 1, 2, QString::number(d), false, true, true);
+        WriteCell(1, 33, 2, QStringLiteral("Итого"), true, true, true);
+    };
+    table.line = [q](int record, int row) {
+        WriteCell(1, 1, row, q->fieldAt(record, QStringLiteral("fio")).asString(), true, true, false);
         qint64 total = 0;
         for (int d = 1; d <= 31; ++d) {
-            const pf::Field f = q->fieldByName(QStringLiteral("sd%1").arg(d));
+            const pf::Field f = q->fieldAt(record, QStringLiteral("sd%1").arg(d));
             WriteCell(1, d + 1, row, f.asString(), false, true, false);
             total += f.asLargeInt();
         }
         WriteCell(1, 33, row, QString::number(total), false, true, false);
-        Button2->setText(QStringLiteral("Excel (") + QString::number(row - 2) + tail);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    SetVisible(true);
+    };
+    spreadsheet::exportTable(table);
     q->close();
 }
 

@@ -4,7 +4,6 @@
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/handler.h"
-#include "reports/spreadsheet_export.h"
 #include "platform/ui/application.h"
 
 #include <QComboBox>
@@ -12,7 +11,6 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QCoreApplication>
-#include <QPushButton>
 
 namespace timesheet {
 
@@ -148,37 +146,6 @@ void selectMonth(QComboBox* month, QComboBox* year, pf::Query& years, int monthN
     for (int y : list)
         year->addItem(QString::number(y));
     year->setCurrentIndex(year->findText(QString::number(yearNumber)));
-}
-
-void exportGroups(QPushButton* button, const QString& title, pf::DataSet& rows, const QString& keyField,
-                  const QString& headingField, const GroupedRows& write)
-{
-    if (OpenWorkbook(QString()) == -1)
-        return;
-    SetVisible(false);
-    const QString tail = QStringLiteral(" из ...)");
-    button->setText(QStringLiteral("Excel (0") + tail);
-    WriteCell(1, 1, 1, title, true, true, true);
-    write.header();
-
-    const auto text = [&rows](int r, const QString& field) { return rows.fieldAt(r, field).asString(); };
-    const int count = rows.recordCount();
-    int R = 3;
-    QString group = count > 0 ? text(0, keyField) : QString();
-    WriteCell(1, 1, R++, count > 0 ? text(0, headingField).trimmed() : QString(), true, true, true);
-    for (int r = 0; r < count; ++r) {
-        if (text(r, keyField) != group) {
-            write.subtotal(R++);
-            WriteCell(1, 1, R++, text(r, headingField).trimmed(), true, true, true);
-            group = text(r, keyField);
-        }
-        write.line(r, R++);
-        button->setText(QStringLiteral("Excel (") + QString::number(R - 3) + tail);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    write.subtotal(R);
-    write.grandTotal(R + 1);
-    SetVisible(true);
 }
 
 }   // namespace timesheet

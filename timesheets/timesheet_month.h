@@ -11,11 +11,9 @@ class QComboBox;
 class QObject;
 class QPalette;
 class QProgressBar;
-class QPushButton;
 class QWidget;
 namespace pf {
 struct GridColumn;
-class DataSet;
 class Query;
 }   // namespace pf
 
@@ -87,22 +85,6 @@ QComboBox* yearBox(QWidget* parent, const char* name);
 // years with timesheet rows) and today's, so that a new year's first month
 // can be chosen; the month's year is added when missing.
 void selectMonth(QComboBox* month, QComboBox* year, pf::Query& years, int monthNumber, int yearNumber);
-
-// The grouped exports: a new workbook, the progress caption "Excel (n из ...)"
-// on the button, the title in row 1 and the header the caller writes in row
-// 2; from row 3 each group's heading (its trimmed text, bold, in column 1),
-// its lines and a subtotal row, then the grand-total row one below the last
-// subtotal. A data set without rows gives one empty heading and a subtotal.
-// The rows are read in place, so the grid's current row does not move.
-// Nothing is written when no workbook can be started.
-struct GroupedRows {
-    std::function<void()> header;
-    std::function<void(int record, int row)> line;
-    std::function<void(int row)> subtotal;   // of the group just written
-    std::function<void(int row)> grandTotal;
-};
-void exportGroups(QPushButton* button, const QString& title, pf::DataSet& rows, const QString& keyField,
-                  const QString& headingField, const GroupedRows& write);
 
 // The colours of the day columns and totals.
 inline const QColor kWeekend = QColor(255, 0, 0);

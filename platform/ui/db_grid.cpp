@@ -266,31 +266,100 @@ void setUpReadOnlyGrid(QTableView& view)
     titles->setFont(titleFont);
 }
 
-DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this)), delegate_(new GridDelegate(this))
+void RecordGrid::showRecords(DataSetModel* records, QAbstractProxyModel* proxy)
 {
-    model_->setBaseFont(font());
-    setModel(model_);
-    setItemDelegate(delegate_);
-    setUpReadOnlyGrid(*this);
+    records_ = records;
+    proxy_ = proxy;
+    QAbstractItemModel* rows = proxy ? static_cast<QAbstractItemModel*>(proxy) : records;
+    setModel(rows);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (syncing_ || !current.isValid())
             return;
-        DataSet* ds = model_->dataSet();
-        if (ds && ds->active() && !model_->isNewRow(current.row()) && ds->recNo() != current.row() + 1) {
+        DataSet* ds = records_->dataSet();
+        const int record = recordOfRow(current.row());
+        if (record >= 0 && ds && ds->active() && ds->recNo() != record + 1) {
             syncing_ = true;
-            ds->setRecNo(current.row() + 1);
+            ds->setRecNo(record + 1);
             syncing_ = false;
         }
     });
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { keptColumn_ = currentIndex().isValid() ? currentIndex().column() : 0; });
+    connect(rows, &QAbstractItemModel::modelReset, this, [this] {
+        applyLayout();
+        followCursor();
+    });
+}
+
+int RecordGrid::recordOfRow(int row) const
+{
+    QModelIndex at = model() ? model()->index(row, 0) : QModelIndex();
+    if (proxy_)
+        at = proxy_->mapToSource(at);
+    return at.isValid() && !records_->isNewRow(at.row()) ? at.row() : -1;
+}
+
+int RecordGrid::rowOfRecord(int record) const
+{
+    QModelIndex at = records_ ? records_->index(record, 0) : QModelIndex();
+    if (proxy_)
+        at = proxy_->mapFromSource(at);
+    return at.isValid() ? at.row() : -1;
+}
+
+void RecordGrid::setDataSource(DataSource* source)
+{
+    source_ = source;
+    bind();
+}
+
+void RecordGrid::bind()
+{
+    if (scrollConnection_)
+        disconnect(scrollConnection_);
+    DataSet* ds = source_ ? source_->dataSet() : nullptr;
+    records_->setDataSet(ds);
+    if (ds)
+        scrollConnection_ = connect(ds, &DataSet::scrolled, this, &RecordGrid::followCursor);
+    applyLayout();
+    followCursor();
+}
+
+void RecordGrid::applyLayout()
+{
+    for (int i = 0; i < records_->columnCount(); ++i)
+        if (records_->column(i).width > 0)
+            setColumnWidth(i, records_->column(i).width);
+}
+
+void RecordGrid::followCursor()
+{
+    if (syncing_)
+        return;
+    const DataSet* ds = records_->dataSet();
+    const int row = ds && ds->active() && ds->recNo() > 0 ? rowOfRecord(ds->recNo() - 1) : -1;
+    syncing_ = true;
+    if (row >= 0) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : keptColumn_;
+        const QModelIndex index = model()->index(row, qBound(0, column, model()->columnCount() - 1));
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    } else {
+        selectionModel()->clearSelection();
+    }
+    syncing_ = false;
+}
+
+DbGrid::DbGrid(QWidget* parent) : RecordGrid(parent), model_(new DataSetModel(this)), delegate_(new GridDelegate(this))
+{
+    model_->setBaseFont(font());
+    showRecords(model_);
+    setItemDelegate(delegate_);
+    setUpReadOnlyGrid(*this);
     connect(model_, &DataSetModel::cellEdited, this, &DbGrid::cellEdited);
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        keptColumn_ = currentIndex().isValid() ? currentIndex().column() : 0;
         if (committing_)
             resetWhileCommitting_ = true;
-    });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        applyColumns();
-        followCursor();
     });
 }
 
@@ -323,58 +392,14 @@ void DbGrid::commitEditor()
         }
 }
 
-void DbGrid::setDataSource(DataSource* source)
-{
-    source_ = source;
-    bind();
-}
-
-void DbGrid::bind()
-{
-    if (scrollConnection_)
-        disconnect(scrollConnection_);
-    DataSet* ds = source_ ? source_->dataSet() : nullptr;
-    model_->setDataSet(ds);
-    if (ds)
-        scrollConnection_ = connect(ds, &DataSet::scrolled, this, &DbGrid::followCursor);
-    applyColumns();
-    followCursor();
-}
-
 void DbGrid::setColumns(const QVector<GridColumn>& columns)
 {
-    model_->setColumns(columns);
-    applyColumns();
+    model_->setColumns(columns);   // the model's reset lays the columns out again
 }
 
 bool DbGrid::setColumnVisible(const QString& field, bool visible)
 {
     return model_->setColumnVisible(field, visible);   // the model's reset applies the columns again
-}
-
-void DbGrid::applyColumns()
-{
-    for (int i = 0; i < model_->columnCount(); ++i) {
-        if (model_->column(i).width > 0)
-            setColumnWidth(i, model_->column(i).width);
-    }
-}
-
-void DbGrid::followCursor()
-{
-    if (syncing_)
-        return;
-    DataSet* ds = model_->dataSet();
-    syncing_ = true;
-    if (ds && ds->active() && ds->recNo() > 0) {
-        const int column = currentIndex().isValid() ? currentIndex().column() : keptColumn_;
-        const QModelIndex index = model_->index(ds->recNo() - 1, qBound(0, column, model_->columnCount() - 1));
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(index);
-    } else {
-        selectionModel()->clearSelection();
-    }
-    syncing_ = false;
 }
 
 void DbGrid::commitData(QWidget* editor)

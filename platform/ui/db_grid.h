@@ -2,6 +2,7 @@
 
 #include "../db/data_set.h"
 
+#include <QAbstractProxyModel>
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
@@ -130,16 +131,49 @@ private:
     bool keepStyles_ = true;
 };
 
+// A table view whose rows show the records of a data set, through a
+// DataSetModel and, where rows are added around the records, a proxy over
+// it: the row of the data set's cursor is the selected one, and a row the
+// user makes current moves the cursor to its record. Rows that show no
+// record (a proxy's own, a new row) leave the cursor where it is.
+class RecordGrid : public QTableView {
+    Q_OBJECT
+public:
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const { return source_; }
+
+    int recordOfRow(int row) const;      // -1 for a row that shows no record
+    int rowOfRecord(int record) const;   // -1 when no row shows it
+
+protected:
+    explicit RecordGrid(QWidget* parent = nullptr) : QTableView(parent) { }
+    // Shows the records' model, or the proxy over it; once, from the constructor.
+    void showRecords(DataSetModel* records, QAbstractProxyModel* proxy = nullptr);
+    // Lays out what a re-read or new columns drop: the column widths, and
+    // whatever a grid adds to them.
+    virtual void applyLayout();
+    // Selects the row of the data set's cursor, in the current column.
+    void followCursor();
+
+private:
+    void bind();
+
+    DataSetModel* records_ = nullptr;
+    QAbstractProxyModel* proxy_ = nullptr;
+    QPointer<DataSource> source_;
+    QMetaObject::Connection scrollConnection_;
+    bool syncing_ = false;
+    int keptColumn_ = 0;   // the current column across a re-read
+};
+
 // A read-only grid over a data source: whole-row selection that follows the
 // data set's cursor both ways, bold centred titles, a cell-drawing hook whose
 // colours show on the selected row too (see GridDelegate).
-class DbGrid : public QTableView {
+class DbGrid : public RecordGrid {
     Q_OBJECT
 public:
     explicit DbGrid(QWidget* parent = nullptr);
 
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const { return source_; }
     void setColumns(const QVector<GridColumn>& columns);
     const QVector<GridColumn>& columns() const { return model_->columns(); }   // hidden ones included
     // Shows or hides the column of a field at run time; false when the grid has none.
@@ -167,18 +201,10 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    void bind();
-    void followCursor();
-    void applyColumns();
-
     DataSetModel* model_;
     GridDelegate* delegate_;
-    QPointer<DataSource> source_;
-    QMetaObject::Connection scrollConnection_, resetConnection_;
-    bool syncing_ = false;
     bool committing_ = false;
     bool resetWhileCommitting_ = false;
-    int keptColumn_ = 0;   // the current column across a re-read
 };
 
 }   // namespace pf

@@ -5,8 +5,9 @@
 
 namespace pf {
 
-GroupingModel::GroupingModel(QObject* parent) : QAbstractTableModel(parent), lines_(new DataSetModel(this))
+GroupingModel::GroupingModel(QObject* parent) : QAbstractProxyModel(parent), lines_(new DataSetModel(this))
 {
+    setSourceModel(lines_);
     // The lines' model resets whenever the data set re-reads its rows or the
     // columns change; the groups are found again then.
     connect(lines_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
@@ -14,6 +15,18 @@ GroupingModel::GroupingModel(QObject* parent) : QAbstractTableModel(parent), lin
         regroup();
         endResetModel();
     });
+    // Any other change of the lines may move a break or change a sum.
+    const auto again = [this] {
+        beginResetModel();
+        regroup();
+        endResetModel();
+    };
+    connect(lines_, &QAbstractItemModel::dataChanged, this, again);
+    connect(lines_, &QAbstractItemModel::layoutChanged, this, again);
+    connect(lines_, &QAbstractItemModel::rowsInserted, this, again);
+    connect(lines_, &QAbstractItemModel::rowsRemoved, this, again);
+    connect(lines_, &QAbstractItemModel::rowsMoved, this, again);
+    connect(lines_, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
 }
 
 void GroupingModel::setBaseFont(const QFont& font)
@@ -99,6 +112,42 @@ int GroupingModel::nearestLine(int row, int direction) const
     return -1;
 }
 
+QModelIndex GroupingModel::mapToSource(const QModelIndex& proxyIndex) const
+{
+    if (!proxyIndex.isValid() || proxyIndex.model() != this)
+        return {};
+    const int record = recordOf(proxyIndex.row());
+    return record < 0 ? QModelIndex() : lines_->index(record, proxyIndex.column());
+}
+
+QModelIndex GroupingModel::mapFromSource(const QModelIndex& sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.model() != lines_)
+        return {};
+    const int row = rowOfRecord(sourceIndex.row());
+    return row < 0 ? QModelIndex() : index(row, sourceIndex.column());
+}
+
+QModelIndex GroupingModel::index(int row, int column, const QModelIndex& parent) const
+{
+    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
+}
+
+QModelIndex GroupingModel::parent(const QModelIndex&) const
+{
+    return {};
+}
+
+QModelIndex GroupingModel::sibling(int row, int column, const QModelIndex&) const
+{
+    return index(row, column);
+}
+
+bool GroupingModel::hasChildren(const QModelIndex& parent) const
+{
+    return !parent.isValid() && rowCount() > 0 && columnCount() > 0;
+}
+
 int GroupingModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(rows_.size());
@@ -123,11 +172,22 @@ QVariant GroupingModel::data(const QModelIndex& index, int role) const
         return {};
     const Entry& e = rows_[index.row()];
     switch (e.kind) {
-    case RowKind::Line: return lines_->data(lines_->index(e.record, index.column()), role);
+    case RowKind::Line: return QAbstractProxyModel::data(index, role);
     case RowKind::Group: return groupData(e.group, index.column(), role);
     case RowKind::Footer: return footerData(e.group, index.column(), role);
     }
     return {};
+}
+
+QString GroupingModel::groupCaption(int group) const
+{
+    if (group < 0 || group >= groups_.size())
+        return QString();
+    if (captionField_.isEmpty())
+        return maskedText(groups_[group].key, maskOf(groupField_));
+    const DataSet* ds = dataSet();
+    const int caption = ds ? ds->fieldIndex(captionField_) : -1;
+    return maskedText(caption < 0 ? QVariant() : ds->value(groups_[group].first, caption), maskOf(captionField_));
 }
 
 QVariant GroupingModel::groupData(int group, int column, int role) const
@@ -135,16 +195,9 @@ QVariant GroupingModel::groupData(int group, int column, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-    case Qt::ToolTipRole: {
+    case Qt::ToolTipRole:
         // The group's caption spans the row from its first column.
-        if (column != 0)
-            return QString();
-        if (captionField_.isEmpty())
-            return maskedText(groups_[group].key, maskOf(groupField_));
-        const DataSet* ds = dataSet();
-        const int caption = ds ? ds->fieldIndex(captionField_) : -1;
-        return maskedText(caption < 0 ? QVariant() : ds->value(groups_[group].first, caption), maskOf(captionField_));
-    }
+        return column == 0 ? groupCaption(group) : QString();
     case Qt::AccessibleDescriptionRole: return QStringLiteral("Группа");
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     case Qt::FontRole: {
@@ -194,47 +247,12 @@ Qt::ItemFlags GroupingModel::flags(const QModelIndex& index) const
     return rows_[index.row()].kind == RowKind::Line ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
 }
 
-GroupingGrid::GroupingGrid(QWidget* parent) : QTableView(parent), model_(new GroupingModel(this))
+GroupingGrid::GroupingGrid(QWidget* parent) : RecordGrid(parent), model_(new GroupingModel(this))
 {
     model_->setBaseFont(font());
-    setModel(model_);
+    showRecords(model_->lineModel(), model_);
     setItemDelegate(new GridDelegate(this));
     setUpReadOnlyGrid(*this);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (syncing_ || !current.isValid())
-            return;
-        DataSet* ds = model_->dataSet();
-        const int record = model_->recordOf(current.row());
-        if (record >= 0 && ds && ds->active() && ds->recNo() != record + 1) {
-            syncing_ = true;
-            ds->setRecNo(record + 1);
-            syncing_ = false;
-        }
-    });
-    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { keptColumn_ = currentIndex().isValid() ? currentIndex().column() : 0; });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        applyLayout();
-        followCursor();
-    });
-}
-
-void GroupingGrid::setDataSource(DataSource* source)
-{
-    source_ = source;
-    bind();
-}
-
-void GroupingGrid::bind()
-{
-    if (scrollConnection_)
-        disconnect(scrollConnection_);
-    DataSet* ds = source_ ? source_->dataSet() : nullptr;
-    model_->setDataSet(ds);
-    if (ds)
-        scrollConnection_ = connect(ds, &DataSet::scrolled, this, &GroupingGrid::followCursor);
-    applyLayout();
-    followCursor();
 }
 
 void GroupingGrid::setColumns(const QVector<GridColumn>& columns)
@@ -244,33 +262,14 @@ void GroupingGrid::setColumns(const QVector<GridColumn>& columns)
 
 void GroupingGrid::applyLayout()
 {
+    RecordGrid::applyLayout();
+    // A group's caption spans its row.
     const int columns = model_->columnCount();
-    for (int i = 0; i < columns; ++i)
-        if (model_->column(i).width > 0)
-            setColumnWidth(i, model_->column(i).width);
     clearSpans();
     if (columns > 1)
         for (int r = 0; r < model_->rowCount(); ++r)
             if (model_->rowKind(r) == RowKind::Group)
                 setSpan(r, 0, 1, columns);
-}
-
-void GroupingGrid::followCursor()
-{
-    if (syncing_)
-        return;
-    DataSet* ds = model_->dataSet();
-    const int row = ds && ds->active() && ds->recNo() > 0 ? model_->rowOfRecord(ds->recNo() - 1) : -1;
-    syncing_ = true;
-    if (row >= 0) {
-        const int column = currentIndex().isValid() ? currentIndex().column() : keptColumn_;
-        const QModelIndex index = model_->index(row, qBound(0, column, model_->columnCount() - 1));
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(index);
-    } else {
-        selectionModel()->clearSelection();
-    }
-    syncing_ = false;
 }
 
 QModelIndex GroupingGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

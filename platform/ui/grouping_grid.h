@@ -7,11 +7,12 @@
 
 namespace pf {
 
-// Rows of a data set in groups: each group a group row with its key, then its
-// lines, then a footer row with a static text and the group's sums. Lines are
-// the data set's records, shown through a DataSetModel; group and footer rows
-// are no records and cannot be selected.
-class GroupingModel : public QAbstractTableModel {
+// Rows of a data set in groups, as a view over the data set's model: each
+// group a group row with its key, then its lines, then a footer row with a
+// static text and the group's sums. Lines are the records, shown by the
+// source DataSetModel and mapped to it both ways; group and footer rows are
+// the proxy's own, no records, and cannot be selected.
+class GroupingModel : public QAbstractProxyModel {
     Q_OBJECT
 public:
     enum class RowKind { Group, Line, Footer };
@@ -20,6 +21,7 @@ public:
 
     void setDataSet(DataSet* dataSet) { lines_->setDataSet(dataSet); }
     DataSet* dataSet() const { return lines_->dataSet(); }
+    DataSetModel* lineModel() const { return lines_; }   // the source model
     void setColumns(const QVector<GridColumn>& columns) { lines_->setColumns(columns); }
     const QVector<GridColumn>& columns() const { return lines_->columns(); }   // hidden ones included
     const GridColumn& column(int modelColumn) const { return lines_->column(modelColumn); }
@@ -37,8 +39,13 @@ public:
     // theirs, through the column's mask or with 2 decimals.
     void setFooter(const QString& textField, const QString& text, const QStringList& sumFields);
 
+    // The groups as they are shown: their records (first and last), keys and
+    // sums in the order of the footer's fields.
+    const QVector<RowGroup>& groups() const { return groups_; }
     int groupCount() const { return int(groups_.size()); }
     const RowGroup& group(int group) const { return groups_[group]; }
+    // The text of a group's row.
+    QString groupCaption(int group) const;
     // The sum of a footer field over a group; 0 for a field not summed.
     double footerSum(int group, const QString& field) const;
     RowKind rowKind(int row) const { return rows_[row].kind; }
@@ -48,6 +55,12 @@ public:
     // The line nearest a row, looking first in the direction (+1 down, -1 up); -1 when there are no lines.
     int nearestLine(int row, int direction) const;
 
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex& index) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -82,15 +95,13 @@ private:
 // rows are ordered by the group field): bold centred titles, whole-row
 // selection of lines that follows the data set's cursor both ways, bold group
 // and footer rows that the keyboard and the mouse step over.
-class GroupingGrid : public QTableView {
+class GroupingGrid : public RecordGrid {
     Q_OBJECT
 public:
     using RowKind = GroupingModel::RowKind;
 
     explicit GroupingGrid(QWidget* parent = nullptr);
 
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const { return source_; }
     void setColumns(const QVector<GridColumn>& columns);
     const QVector<GridColumn>& columns() const { return model_->columns(); }   // hidden ones included
     void setGroupField(const QString& field, const QString& captionField = {})
@@ -112,22 +123,16 @@ signals:
     void rowDoubleClicked();   // on a line
 
 protected:
+    void applyLayout() override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void bind();
-    void followCursor();
-    void applyLayout();
     bool onLine(const QPoint& pos) const;
 
     GroupingModel* model_;
-    QPointer<DataSource> source_;
-    QMetaObject::Connection scrollConnection_;
-    bool syncing_ = false;
-    int keptColumn_ = 0;   // the current column across a re-read
 };
 
 }   // namespace pf

@@ -185,6 +185,47 @@ TEST(GroupingGrid, GroupsOfOneCaptionStayApartByTheirKey)
     EXPECT_EQ(f.grid.columnOf("id"), -1);   // the key need not be a column
 }
 
+// The groups are a view over the data set's model: each line maps to its
+// record's row there and back, group and footer rows to none, and the
+// mapping follows the rows a re-read lets through.
+TEST(GroupingGrid, LinesMapToTheirRecordsInTheDataSetsModelAndBack)
+{
+    Fixture f;
+    const pf::GroupingModel& m = f.model();
+    const QAbstractItemModel* records = m.sourceModel();
+    ASSERT_EQ(records, m.lineModel());
+    const auto recordsOfRows = [&] {
+        std::vector<int> out;
+        for (int r = 0; r < m.rowCount(); ++r) {
+            const QModelIndex at = m.mapToSource(m.index(r, 1));
+            out.push_back(at.isValid() ? at.row() : -1);
+            EXPECT_EQ(f.grid.recordOfRow(r), out.back());
+        }
+        return out;
+    };
+    const auto rowsOfRecords = [&] {
+        std::vector<int> out;
+        for (int r = 0; r < records->rowCount(); ++r) {
+            const QModelIndex at = m.mapFromSource(records->index(r, 2));
+            EXPECT_EQ(at.column(), 2);
+            out.push_back(at.row());
+            EXPECT_EQ(f.grid.rowOfRecord(r), out.back());
+        }
+        return out;
+    };
+    EXPECT_EQ(recordsOfRows(), (std::vector<int>{-1, 0, 1, 2, -1, -1, 3, -1, -1, 4, -1}));
+    EXPECT_EQ(rowsOfRecords(), (std::vector<int>{1, 2, 3, 6, 9}));
+    // A line shows what its record's cell shows, roles and all.
+    for (const int role : {int(Qt::DisplayRole), int(Qt::TextAlignmentRole), int(Qt::FontRole)})
+        EXPECT_EQ(m.index(6, 1).data(role), records->index(3, 1).data(role)) << role;
+
+    f.copy.setFilter("fio<>'Петров'");
+    f.copy.setFiltered(true);
+    EXPECT_EQ(recordsOfRows(), (std::vector<int>{-1, 0, 1, 2, -1, -1, 3, -1}));
+    EXPECT_EQ(rowsOfRecords(), (std::vector<int>{1, 2, 3, 6}));
+    EXPECT_EQ(m.index(6, 0).data().toString(), "Кольца");   // Сидоров's line
+}
+
 TEST(GroupingGrid, OneGroupNoRowsAndReReadRows)
 {
     Fixture f({{QString("Петров"), QString("Плиты"), 1.5}, {QString("Петров"), QString("Блоки"), 2.0}},

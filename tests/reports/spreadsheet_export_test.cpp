@@ -1,6 +1,8 @@
 #include "kit/kit.h"
+#include "platform/memory_data_set.h"
 #include "platform/xlsx_file.h"
 
+#include "platform/ui/grouping_grid.h"
 #include "platform/xlsx/opener.h"
 #include "reports/spreadsheet_export.h"
 
@@ -397,6 +399,122 @@ TEST_F(SpreadsheetExportTest, ExportThatCannotBeSavedOrOpenedIsReported)
     EXPECT_EQ(link.SetVisible(true), 1);
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_TRUE(QFileInfo::exists(opener.opened[0]));
+}
+
+// A table export: the caption runs from 0 before the head to the record
+// count, one step after each record's row; a table without records leaves
+// "Excel (0 из 0)"; without a spreadsheet application nothing is written and
+// the caption stays as it was.
+TEST_F(SpreadsheetExportTest, TableExportRunsItsCaptionOverTheRecordsItWrites)
+{
+    std::vector<std::string> steps;
+    spreadsheet::TableExport table;
+    table.firstRow = 3;
+    table.caption = [&](const QString& text) { steps.push_back(text.toStdString()); };
+    table.head = [&] {
+        steps.push_back("head");
+        WriteCell(1, 1, 1, "Март 2026", true, true, true);
+    };
+    table.line = [&](int record, int row) {
+        steps.push_back(QString("record %1 in row %2").arg(record).arg(row).toStdString());
+        WriteCellValue(1, 1, row, QString::number(10 * (record + 1)));
+    };
+
+    table.records = 3;
+    ASSERT_TRUE(spreadsheet::exportTable(table));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"Excel (0 из 3)", "head", "record 0 in row 3", "Excel (1 из 3)",
+                                        "record 1 in row 4", "Excel (2 из 3)", "record 2 in row 5", "Excel (3 из 3)"}));
+    ASSERT_EQ(opener.opened.size(), 1u);
+    xlsxfile::Sheet sheet = xlsxfile::read(opener.opened[0]).sheets.at(0);
+    EXPECT_EQ(sheet.text(1, 1), "Март 2026");
+    EXPECT_EQ(sheet.text(3, 1), "10");
+    EXPECT_EQ(sheet.text(5, 1), "30");
+    EXPECT_EQ(sheet.cells.size(), 4u);
+
+    steps.clear();
+    table.records = 0;
+    ASSERT_TRUE(spreadsheet::exportTable(table));
+    EXPECT_EQ(steps, (std::vector<std::string>{"Excel (0 из 0)", "head"}));
+    ASSERT_EQ(opener.opened.size(), 2u);
+    EXPECT_EQ(xlsxfile::read(opener.opened[1]).sheets.at(0).cells.size(), 1u);
+
+    steps.clear();
+    opener.registered = false;
+    table.records = 3;
+    messages.expect("Невозможно открыть Microsoft Excel.", "Ошибка", pf::MsgIcon::Error);
+    EXPECT_FALSE(spreadsheet::exportTable(table));
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(opener.opened.size(), 2u);
+}
+
+// A grouped export over a grouping grid of two groups: headings, lines and
+// subtotals in the grid's order, the subtotals the grid's footers; the
+// caption counts every sheet row written from row 3 on.
+TEST_F(SpreadsheetExportTest, GroupedExportWritesTheGridsGroupsWithItsFooters)
+{
+    MemoryDataSet rows({{"id_nom", pf::FieldType::Integer},
+                        {"s_nom", pf::FieldType::Text},
+                        {"fio", pf::FieldType::Text},
+                        {"summa", pf::FieldType::Float}},
+                       {{1, QString("Кирпич"), QString("Иванов"), 100.5},
+                        {1, QString("Кирпич"), QString("Петров"), 20.25},
+                        {2, QString("  Уборка "), QString("Сидоров"), 7.0}});
+    pf::GroupingGrid grid;
+    pf::GridColumn sum{"summa", "Сумма", 90};
+    sum.mask = "#0.00";
+    grid.setColumns({{"fio", "Фамилия", 120}, sum});
+    grid.setGroupField("id_nom", "s_nom");
+    grid.setFooter("fio", "ИТОГО:", {"summa"});
+    pf::DataSource source(&rows);
+    grid.setDataSource(&source);
+    rows.open();
+    const pf::GroupingModel& groups = *grid.gridModel();
+    ASSERT_EQ(groups.groupCount(), 2);
+
+    std::vector<std::string> captions;
+    spreadsheet::GroupedExport table;
+    table.groups = groups.groups();
+    table.title = "Март 2026";
+    table.caption = [&](const QString& text) { captions.push_back(text.toStdString()); };
+    table.header = [] { WriteCell(1, 2, 2, "Фамилия И.О.", true, true, true); };
+    table.heading = [&](int group) { return groups.groupCaption(group); };
+    table.line = [&](int record, int row) {
+        WriteCell(1, 2, row, rows.fieldAt(record, "fio").asString(), true, true, false);
+        WriteCell(1, 3, row, rows.fieldAt(record, "summa").asString(), false, true, false);
+    };
+    table.subtotal = [&](int group, int row) {
+        WriteCell(1, 2, row, "ИТОГО:", true, true, true);
+        WriteCell(1, 3, row, QString::number(groups.footerSum(group, "summa")), false, true, true);
+    };
+    table.grandTotal = [](int row) { WriteCell(1, 1, row, "ИТОГО:", true, true, true); };
+    ASSERT_TRUE(spreadsheet::exportGroups(table));
+
+    EXPECT_EQ(
+        captions,
+        (std::vector<std::string>{"Excel (0 из ...)", "Excel (2 из ...)", "Excel (3 из ...)", "Excel (6 из ...)"}));
+    ASSERT_EQ(opener.opened.size(), 1u);
+    const xlsxfile::Sheet sheet = xlsxfile::read(opener.opened[0]).sheets.at(0);
+    std::vector<std::string> written;
+    for (int r = 1; r <= 10; ++r)
+        written.push_back(QStringList{sheet.text(r, 1), sheet.text(r, 2), sheet.text(r, 3)}.join(" | ").toStdString());
+    EXPECT_EQ(written,
+              (std::vector<std::string>{
+                  "Март 2026 |  | ",
+                  " | Фамилия И.О. | ",
+                  "Кирпич |  | ",
+                  " | Иванов | 100.5",
+                  " | Петров | 20.25",
+                  " | ИТОГО: | 120.75",
+                  "Уборка |  | ",
+                  " | Сидоров | 7",
+                  " | ИТОГО: | 7",
+                  "ИТОГО: |  | ",
+              }));
+    // Each subtotal is what the grid's footer shows.
+    const QAbstractItemModel& shown = *grid.model();
+    for (const auto& [footerRow, sheetRow] : {std::pair{3, 6}, std::pair{6, 9}})
+        EXPECT_DOUBLE_EQ(shown.index(footerRow, 1).data().toDouble(), sheet.text(sheetRow, 3).toDouble());
 }
 
 TEST(SpreadsheetExportFolder, DefaultsToTabelInTheUsersDocuments)
