@@ -11,7 +11,7 @@
 #include "bench_kit.h"
 #include "platform/ui/messages.h"
 #include "platform/xlsx/opener.h"
-#include "reports/spreadsheet_export.h"
+#include "domain/spreadsheet_export.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

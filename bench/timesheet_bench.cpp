@@ -29,7 +29,7 @@
 #include "reference/per_cell_rebuild.h"
 #include "reports/month_timesheet_report.h"
 #include "platform/xlsx/opener.h"
-#include "reports/spreadsheet_export.h"
+#include "domain/spreadsheet_export.h"
 #include "timesheets/nomenclature_timesheet_window.h"
 #include "timesheets/payroll_timesheet_window.h"
 #include "timesheets/piecework_timesheet_window.h"

@@ -5,7 +5,7 @@
 #include "data/data_module.h"
 #include "domain/prices.h"
 #include "domain/product_kinds.h"
-#include "reports/spreadsheet_export.h"
+#include "domain/spreadsheet_export.h"
 
 #include "platform/sql/sql_text.h"
 #include "platform/ui/handler.h"

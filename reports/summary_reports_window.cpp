@@ -4,7 +4,7 @@
 #include "domain/product_kinds.h"
 #include "reports/product_detail_report.h"
 #include "reports/product_summary_report.h"
-#include "reports/spreadsheet_export.h"
+#include "domain/spreadsheet_export.h"
 #include "reports/worker_detail_report.h"
 #include "reports/worker_summary_report.h"
 

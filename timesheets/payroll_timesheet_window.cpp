@@ -1,7 +1,7 @@
 #include "payroll_timesheet_window.h"
 
 #include "data/data_module.h"
-#include "reports/spreadsheet_export.h"
+#include "domain/spreadsheet_export.h"
 #include "timesheets/timesheet_month.h"
 
 #include "platform/ui/application.h"

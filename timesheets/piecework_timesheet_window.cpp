@@ -2,7 +2,7 @@
 
 #include "data/data_module.h"
 #include "domain/month_rebuild.h"
-#include "reports/spreadsheet_export.h"
+#include "domain/spreadsheet_export.h"
 #include "timesheets/timesheet_month.h"
 
 #include "platform/db/field.h"

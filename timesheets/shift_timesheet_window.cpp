@@ -3,7 +3,7 @@
 #include "data/data_module.h"
 #include "domain/month_rebuild.h"
 #include "reports/month_timesheet_report.h"
-#include "reports/spreadsheet_export.h"
+#include "domain/spreadsheet_export.h"
 #include "timesheets/timesheet_month.h"
 
 #include "platform/ui/application.h"

@@ -7,7 +7,7 @@
 #include "data/data_module.h"
 #include "platform/xlsx/opener.h"
 #include "platform/xlsx_file.h"
-#include "reports/spreadsheet_export.h"
+#include "domain/spreadsheet_export.h"
 
 #include <QTemporaryDir>
 

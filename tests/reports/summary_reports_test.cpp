@@ -5,7 +5,7 @@
 #include "platform/xlsx/opener.h"
 #include "platform/xlsx_file.h"
 #include "reports/product_summary_report.h"
-#include "reports/spreadsheet_export.h"
+#include "domain/spreadsheet_export.h"
 #include "reports/summary_reports_window.h"
 #include "reports/worker_detail_report.h"
 #include "reports/worker_summary_report.h"

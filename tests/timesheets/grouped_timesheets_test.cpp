@@ -6,7 +6,7 @@
 #include "domain/day_cell_upkeep.h"
 #include "platform/xlsx/opener.h"
 #include "platform/xlsx_file.h"
-#include "reports/spreadsheet_export.h"
+#include "domain/spreadsheet_export.h"
 #include "timesheets/nomenclature_timesheet_window.h"
 #include "timesheets/payroll_timesheet_window.h"
 #include "timesheets/timesheet_month.h"

@@ -5,7 +5,7 @@
 #include "domain/day_cell_upkeep.h"
 #include "platform/xlsx/opener.h"
 #include "platform/xlsx_file.h"
-#include "reports/spreadsheet_export.h"
+#include "domain/spreadsheet_export.h"
 #include "timesheets/piecework_timesheet_window.h"
 
 #include <QTemporaryDir>

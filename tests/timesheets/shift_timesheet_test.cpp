@@ -7,7 +7,7 @@
 #include "platform/xlsx/opener.h"
 #include "platform/xlsx_file.h"
 #include "reports/month_timesheet_report.h"
-#include "reports/spreadsheet_export.h"
+#include "domain/spreadsheet_export.h"
 #include "timesheets/shift_timesheet_window.h"
 #include "timesheets/timesheet_month.h"
 

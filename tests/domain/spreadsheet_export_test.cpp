@@ -4,7 +4,7 @@
 
 #include "platform/ui/grouping_grid.h"
 #include "platform/xlsx/opener.h"
-#include "reports/spreadsheet_export.h"
+#include "domain/spreadsheet_export.h"
 
 #include <QDir>
 #include <QFile>
