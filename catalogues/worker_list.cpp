@@ -2,7 +2,6 @@
 
 #include "catalogues/worker_dialog.h"
 #include "data/data_module.h"
-#include "journal/hours_dialog.h"
 
 #include "platform/sql/sql_text.h"
 #include "platform/ui/messages.h"
@@ -29,10 +28,20 @@ void TForm5::FormActivate()
     focusSearchBox();
 }
 
-std::optional<WorkerPick> TForm5::pick(int mode)
+void TForm5::openBrowse()
+{
+    Tag = 0;
+    DataModule6->Workers->open();
+    prepareBrowse({Button1, Button3});
+    showModal();
+    DataModule6->Workers->close();
+}
+
+std::optional<WorkerPick> TForm5::pick(int mode, const WorkerCheck& check)
 {
     Tag = mode;
     picked_.reset();
+    check_ = check;
     DataModule6->Workers->open();
     if (mode == 11)
         preparePick({Button3});
@@ -40,6 +49,7 @@ std::optional<WorkerPick> TForm5::pick(int mode)
         preparePick({Button3, Button1});
     showModal();
     finishPick();
+    check_ = {};
     DataModule6->Workers->close();
     return picked_;
 }
@@ -75,23 +85,21 @@ void TForm5::Button2Click()
         CloseFlag = 0;   // the catalogue stays open after an edit
         break;
     case 1:
-    case 24:
-    case 33:
-        picked_ = WorkerPick{workers->fieldByName(QStringLiteral("id")).asLargeInt(),
-                             workers->fieldByName(QStringLiteral("fio")).asString().trimmed(), 0};
-        break;
     case 11:
-        Form132->Label1->setText(workers->fieldByName(QStringLiteral("fio")).asString());
-        Form132->Edit1->clear();
-        if (Form132->showModal() == pf::ModalResult::Ok) {
-            picked_ = WorkerPick{workers->fieldByName(QStringLiteral("id")).asLargeInt(),
-                                 workers->fieldByName(QStringLiteral("fio")).asString().trimmed(),
-                                 Form132->Edit1->text().trimmed().toDouble()};
-            CloseFlag = 1;
-        } else {
+    case 24:
+    case 33: {
+        const WorkerPick chosen{workers->fieldByName(QStringLiteral("id")).asLargeInt(),
+                                workers->fieldByName(QStringLiteral("fio")).asString().trimmed(),
+                                workers->fieldByName(QStringLiteral("fio")).asString()};
+        // A refused choice leaves the list open for another.
+        if (check_ && !check_(chosen)) {
             CloseFlag = 0;
+            break;
         }
+        picked_ = chosen;
+        CloseFlag = 1;   // a question's dialog, closing, made the list active again
         break;
+    }
     default: CloseFlag = 0; break;
     }
     if (CloseFlag == 1)

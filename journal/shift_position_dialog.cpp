@@ -4,6 +4,7 @@
 #include "catalogues/price_list.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
+#include "journal/hours_dialog.h"
 #include "timesheets/day_cell_upkeep.h"
 
 #include "platform/sql/sql_text.h"
@@ -512,7 +513,13 @@ void TForm11::CheckBox1Click()
 
 void TForm11::Button5Click()
 {
-    const std::optional<WorkerPick> pick = Form5->pick(11);
+    // His hours are asked while the list is open: without them he is not chosen.
+    double helperHours = 0;
+    const std::optional<WorkerPick> pick = Form5->pick(11, [&helperHours](const WorkerPick& worker) {
+        const std::optional<double> hours = Form132->openHours(worker.storedFio);
+        helperHours = hours.value_or(0);
+        return hours.has_value();
+    });
     if (!pick)
         return;
     const double qty = quantity().value_or(0);
@@ -526,7 +533,7 @@ void TForm11::Button5Click()
     ins_person->setCommandText(
         QStringLiteral("insert into accounts_dep.person_temp(id_smena, id_person, f_count, f_time, type) values(") +
         number(SavedId) + QStringLiteral(",") + number(pick->id) + QStringLiteral(", ") + number(rate) +
-        QStringLiteral(", ") + number(pick->hours) + QStringLiteral(",1)"));
+        QStringLiteral(", ") + number(helperHours) + QStringLiteral(",1)"));
     ins_person->execute();
     reopenPerson();
 }
