@@ -391,26 +391,30 @@ void TForm1::DBGrid2DrawColumnCell(const pf::GridColumn& column, const pf::GridR
 void TForm1::Button1Click()
 {
     CurQuery = shiftQuery();
-    Form11->prepareNew(DateT->date());
-    Form11->showModal();
+    Form11->openNew(DateT->date(), CurSmena, CBox1->isChecked());
 }
 
 void TForm1::Button2Click()
+{
+    openCurrentRow(false);
+}
+
+void TForm1::N21Click()
+{
+    openCurrentRow(true);
+}
+
+void TForm1::openCurrentRow(bool copy)
 {
     CurQuery = shiftQuery();
     const int row = CurQuery->recNo();
     if (CurQuery->isEmpty())
         return;
-    Form11->prepareFromRow(*CurQuery);
-    Form11->showModal();
+    if (copy)
+        Form11->openCopy(*CurQuery, CurSmena, CBox1->isChecked());
+    else
+        Form11->openChange(*CurQuery, CurSmena, CBox1->isChecked());
     CurQuery->setRecNo(row);
-}
-
-void TForm1::N21Click()
-{
-    Form11->Tag = 3;
-    Button2Click();
-    Form11->Tag = 0;
 }
 
 void TForm1::Button3Click()
@@ -461,15 +465,13 @@ void TForm1::Button5Click()
 
 void TForm1::Button6Click()
 {
-    Form33->openPainting();
-    Form33->showModal();
+    Form33->openPainting(CurSmena, DateT->date());
     CurQuery->refresh();
 }
 
 void TForm1::Button7Click()
 {
-    Form33->openBrigade();
-    Form33->showModal();
+    Form33->openBrigade(CurSmena, DateT->date());
     CurQuery->refresh();
 }
 

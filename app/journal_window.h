@@ -125,6 +125,8 @@ private:
     void createControls();
     void createMenu();
     void selectShift(int shift, QRadioButton* button);
+    // "Изменить" and "Копия": the position dialog on the shift's current row.
+    void openCurrentRow(bool copy);
     void reopenShifts();   // for the date in DateT
     void rereadShifts();   // for the date they were opened for
     void markDayOff();

@@ -1,7 +1,6 @@
 #include "operation_chooser.h"
 
 #include "data/data_module.h"
-#include "journal/distribution_window.h"
 #include "journal/shift_position_dialog.h"
 
 #include "platform/ui/messages.h"
@@ -40,6 +39,14 @@ TForm134::TForm134(QWidget* parent)
     ins_person = DataModule6->newCommand(this, "ins_person");
 }
 
+void TForm134::openPositions(int shift, const QDate& date, const AddBasis& add)
+{
+    painting->close();
+    painting->paramByName(QStringLiteral("i_smena")).setInteger(shift);
+    painting->paramByName(QStringLiteral("d_date")).setDate(date);
+    openWith(add);
+}
+
 void TForm134::Button1Click()
 {
     if (!hasChoice())
@@ -51,7 +58,7 @@ void TForm134::Button1Click()
         return;
     }
     const double rate = TForm11::roundHalfEven(painting->fieldByName(QStringLiteral("f_summ")).asFloat() / hours, 2);
-    Form33->addBasis(painting->fieldByName(QStringLiteral("w_id")).asLargeInt(),
+    addBasis(painting->fieldByName(QStringLiteral("w_id")).asLargeInt(),
                      painting->fieldByName(QStringLiteral("v_id")).asLargeInt(), rate, hours,
                      painting->fieldByName(QStringLiteral("color")).asInteger());
     setModalResult(pf::ModalResult::Ok);

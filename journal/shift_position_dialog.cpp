@@ -1,6 +1,5 @@
 #include "shift_position_dialog.h"
 
-#include "app/journal_window.h"
 #include "catalogues/price_list.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
@@ -274,12 +273,34 @@ void TForm11::clearEntry()
     Tag = 1;
 }
 
-void TForm11::prepareNew(const QDate& date)
+void TForm11::openNew(const QDate& date, int shift, bool dayOff)
 {
+    shift_ = shift;
+    dayOff_ = dayOff;
     DTimeP->setDate(date);
     clearEntry();
     SavedId = 0;
     Button6Tag = 0;
+    showModal();
+}
+
+void TForm11::openChange(pf::Query& row, int shift, bool dayOff)
+{
+    shift_ = shift;
+    dayOff_ = dayOff;
+    Tag = 2;
+    prepareFromRow(row);
+    showModal();
+}
+
+void TForm11::openCopy(pf::Query& row, int shift, bool dayOff)
+{
+    shift_ = shift;
+    dayOff_ = dayOff;
+    Tag = 3;
+    prepareFromRow(row);
+    showModal();
+    Tag = 0;
 }
 
 void TForm11::prepareFromRow(pf::Query& row)
@@ -289,8 +310,6 @@ void TForm11::prepareFromRow(pf::Query& row)
     SavedId = 0;
     Button6Tag = 0;
     setCaption(QStringLiteral("Изменение данных о позиции (11)"));
-    if (Tag != 3)
-        Tag = 2;
     opened_ = {row.fieldByName(QStringLiteral("id")).asLargeInt(), row.fieldByName(QStringLiteral("xmin")).asString(),
                upkeep::ShiftCell{row.fieldByName(QStringLiteral("w_id")).asLargeInt(),
                                  row.fieldByName(QStringLiteral("smena")).asInteger(),
@@ -310,6 +329,7 @@ void TForm11::prepareFromRow(pf::Query& row)
     WorkerId = row.fieldByName(QStringLiteral("w_id")).asLargeInt();
     ProductId = row.fieldByName(QStringLiteral("i_id")).asLargeInt();
     OperationId = row.fieldByName(QStringLiteral("o_id")).asLargeInt();
+    rowOperation_ = OperationId;
     Edit6->setText(row.fieldByName(QStringLiteral("time")).asString());
     showColour(isPainting(vid), row.fieldByName(QStringLiteral("color")).asString().trimmed());
 }
@@ -325,8 +345,8 @@ void TForm11::Button3Click()
 void TForm11::Button4Click()
 {
     // A new position starts at the first operation, a changed one at its own.
-    const qint64 at = Tag == 1 ? 0 : Form1->CurQuery->fieldByName(QStringLiteral("o_id")).asLargeInt();
-    if (const std::optional<OperationPick> pick = Form4->pick(Form1->CBox1->isChecked(), Form1->CurSmena, at)) {
+    const qint64 at = Tag == 1 ? 0 : rowOperation_;
+    if (const std::optional<OperationPick> pick = Form4->pick(dayOff_, shift_, at)) {
         ProductId = pick->productId;
         OperationId = pick->operationId;
         UnitPrice = pick->price;
@@ -405,7 +425,7 @@ void TForm11::Button1Click()
     values.hours = hours;
     values.price = roundHalfEven(UnitPrice, 4);
     values.date = DTimeP->date();
-    values.shift = Form1->CurSmena;
+    values.shift = shift_;
     values.colour = Colour;
     values.entered = pf::Application::today();
     pf::Query* journal = DataModule6->shiftQuery(values.shift);
@@ -560,12 +580,12 @@ void TForm11::Button6Click()
                                person->fieldByName(QStringLiteral("id")).asLargeInt(),
                                person->fieldByName(QStringLiteral("f_count")).asFloat(),
                                person->fieldByName(QStringLiteral("f_time")).asFloat()});
-        position::payHelpers(*DataModule6, ProductId, Colour, DTimeP->date(), Form1->CurSmena, helpers);
+        position::payHelpers(*DataModule6, ProductId, Colour, DTimeP->date(), shift_, helpers);
         setEntryEnabled(true);
         person->close();
         setPanelEnabled(false);
         CheckBox1->setChecked(false);
-        Form1->CurQuery->refresh();   // back on the same row number
+        DataModule6->shiftQuery(shift_)->refresh();   // the journal's, back on the same row number
     }
     if (Button6Tag != 0) {
         Button6Tag = 0;
