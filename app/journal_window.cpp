@@ -477,50 +477,27 @@ void TForm1::Button7Click()
 
 void TForm1::N1Click()
 {
-    Form5->Tag = 0;
-    DataModule6->Workers->open();
-    Form5->prepareBrowse({Form5->Button1, Form5->Button3});
-    Form5->showModal();
-    DataModule6->Workers->close();
+    Form5->openBrowse();
 }
 
 void TForm1::N3Click()
 {
-    Form3->Tag = 0;
-    DataModule6->Izdel->open();
-    Form3->prepareBrowse({Form3->Button1, Form3->Button3});
-    Form3->showModal();
-    DataModule6->Izdel->close();
+    Form3->openBrowse();
 }
 
 void TForm1::N4Click()
 {
-    Form4->Tag = 0;
-    DataModule6->Oper->open();
-    Form4->prepareBrowse({Form4->Button1, Form4->Button3});
-    Form4->showModal();
-    DataModule6->Oper->close();
+    Form4->openBrowse();
 }
 
 void TForm1::N6Click()
 {
-    Form8->Tag = 0;
-    DataModule6->Vid_oper->setFiltered(false);
-    DataModule6->Vid_oper->open();
-    Form8->prepareBrowse({Form8->Button1, Form8->Button3});
-    Form8->showModal();
-    DataModule6->Vid_oper->close();
+    Form8->openBrowse();
 }
 
 void TForm1::N8Click()
 {
-    Form26->Tag = 0;
-    Form26->item->open();
-    Form26->Button3->setText(QStringLiteral("Изменить"));   // its default state stays as it is
-    Form26->Button1->setEnabled(true);
-    Form26->Button2->setEnabled(true);
-    Form26->showModal();
-    Form26->item->close();
+    Form26->openBrowse();
 }
 
 void TForm1::N12Click()

@@ -27,6 +27,16 @@ void TForm8::FormActivate()
     focusSearchBox();
 }
 
+void TForm8::openBrowse()
+{
+    Tag = 0;
+    DataModule6->Vid_oper->setFiltered(false);
+    DataModule6->Vid_oper->open();
+    prepareBrowse({Button1, Button3});
+    showModal();
+    DataModule6->Vid_oper->close();
+}
+
 std::optional<KindPick> TForm8::pick()
 {
     Tag = 1;
@@ -42,10 +52,7 @@ std::optional<KindPick> TForm8::pick()
 
 void TForm8::Button1Click()
 {
-    Form9->Edit1->clear();
-    Form9->setCaption(QStringLiteral("Заведение нового вида операций"));
-    Form9->Tag = 1;
-    Form9->showModal();
+    Form9->openNew();
 }
 
 void TForm8::Button2Click()
@@ -60,10 +67,7 @@ void TForm8::Button2Click()
         setModalResult(pf::ModalResult::Ok);
         return;
     }
-    Form9->setCaption(QStringLiteral("Изменение данных вида операции"));
-    Form9->Tag = 2;
-    Form9->Edit1->setText(kinds->fieldByName(QStringLiteral("vid")).asString().trimmed());
-    Form9->showModal();
+    Form9->openChange(kinds->fieldByName(QStringLiteral("vid")).asString().trimmed());
 }
 
 void TForm8::Button3Click()

@@ -56,11 +56,7 @@ std::optional<WorkerPick> TForm5::pick(int mode, const WorkerCheck& check)
 
 void TForm5::Button1Click()
 {
-    Form2->Edit1->clear();
-    Form2->setCaption(QStringLiteral("Заведение данных нового работника"));
-    Form2->Tag = 1;
-    Form2->reopenLookups();
-    Form2->showModal();
+    Form2->openNew();
     reopenList();   // the cursor is on the first row
 }
 
@@ -73,13 +69,9 @@ void TForm5::Button2Click()
     const int row = workers->recNo();
     switch (Tag) {
     case 0:
-        Form2->setCaption(QStringLiteral("Изменение данных работника"));
-        Form2->Tag = 2;
-        Form2->reopenLookups();
-        Form2->Edit1->setText(workers->fieldByName(QStringLiteral("fio")).asString().trimmed());
-        Form2->EditedId = workers->fieldByName(QStringLiteral("id")).asLargeInt();
-        Form2->showPosition(workers->fieldByName(QStringLiteral("s_staffpos_hl")).asString());
-        Form2->showModal();
+        Form2->openChange(workers->fieldByName(QStringLiteral("id")).asLargeInt(),
+                          workers->fieldByName(QStringLiteral("fio")).asString().trimmed(),
+                          workers->fieldByName(QStringLiteral("s_staffpos_hl")).asString());
         reopenList();
         returnToRow(row);
         CloseFlag = 0;   // the catalogue stays open after an edit
