@@ -260,18 +260,15 @@ void TForm1::createMenu()
     pf::on(N4, &QAction::triggered, this, [this] { N4Click(); });
     pf::on(N6, &QAction::triggered, this, [this] { N6Click(); });
     pf::on(N8, &QAction::triggered, this, [this] { N8Click(); });
-    pf::on(N9, &QAction::triggered, this, [] { Form27->N9Click(); });
-    pf::on(N13, &QAction::triggered, this, [this] { Form19->open(DateT->date()); });
-    pf::on(N20, &QAction::triggered, this, [] { Form27->N20Click(); });
-    pf::on(N22, &QAction::triggered, this, [] { Form31->N22Click(); });
-    pf::on(N18, &QAction::triggered, this, [] { Form27->N18Click(); });
-    pf::on(N19, &QAction::triggered, this, [] { Form31->N19Click(); });
-    pf::on(N17, &QAction::triggered, this, [] { Form27->N17Click(); });
-    pf::on(N23, &QAction::triggered, this, [] { Form30->N23Click(); });
-    pf::on(N10, &QAction::triggered, this, [this] {
-        Form18->proposePeriod(pf::Application::today());
-        Form18->showModal();
-    });
+    pf::on(N9, &QAction::triggered, this, [this] { N9Click(); });
+    pf::on(N13, &QAction::triggered, this, [this] { N13Click(); });
+    pf::on(N20, &QAction::triggered, this, [this] { N20Click(); });
+    pf::on(N22, &QAction::triggered, this, [this] { N22Click(); });
+    pf::on(N18, &QAction::triggered, this, [this] { N18Click(); });
+    pf::on(N19, &QAction::triggered, this, [this] { N19Click(); });
+    pf::on(N17, &QAction::triggered, this, [this] { N17Click(); });
+    pf::on(N23, &QAction::triggered, this, [this] { N23Click(); });
+    pf::on(N10, &QAction::triggered, this, [this] { N10Click(); });
     pf::on(N12, &QAction::triggered, this, [this] { N12Click(); });
     pf::on(N16, &QAction::triggered, this, [this] { N16Click(); });
     connect(N5, &QAction::triggered, this, [this] { close(); });
@@ -459,8 +456,7 @@ void TForm1::DBGrid2DblClick()
 
 void TForm1::Button5Click()
 {
-    Form25->setDate(DateT->date());   // without the window's date-change reaction
-    Form25->showModal();
+    Form25->openDay(DateT->date());   // without the window's date-change reaction
 }
 
 void TForm1::Button6Click()
@@ -498,6 +494,56 @@ void TForm1::N6Click()
 void TForm1::N8Click()
 {
     Form26->openBrowse();
+}
+
+void TForm1::N9Click()
+{
+    Form27->openPiecework();
+}
+
+void TForm1::N13Click()
+{
+    Form19->openMonth(DateT->date());
+}
+
+void TForm1::N20Click()
+{
+    Form27->openUtilityByWorker();
+}
+
+void TForm1::N22Click()
+{
+    Form31->openUtilityByGroup();
+}
+
+void TForm1::N18Click()
+{
+    Form27->openAverageRateByWorker();
+}
+
+void TForm1::N19Click()
+{
+    Form31->openAverageRateByGroup();
+}
+
+void TForm1::N17Click()
+{
+    Form27->openGeneral();
+}
+
+void TForm1::N23Click()
+{
+    Form30->openPayroll();
+}
+
+void TForm1::N10Click()
+{
+    Form18->openReports(pf::Application::today());
+}
+
+void TForm1::openJournal()
+{
+    showModal();
 }
 
 void TForm1::N12Click()

@@ -146,7 +146,7 @@ bool createWindows(const QStringList& params)
     Form135 = new TForm135(TForm25::journalSql(), TForm25::journalColumns());
     if (pf::Application::terminated() || !Form23)
         return false;
-    Form23->showForm();   // visible from start-up; activation runs the version gate
+    Form23->openLogin();   // visible from start-up; activation runs the version gate
     return !pf::Application::terminated();
 }
 

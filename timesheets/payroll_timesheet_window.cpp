@@ -102,7 +102,7 @@ TForm30::TForm30(QWidget* parent) : pf::Form(parent)
     pf::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
-void TForm30::N23Click()
+void TForm30::openPayroll()
 {
     const QDate today = pf::Application::today();
     pf::guarded([&] {

@@ -216,22 +216,22 @@ void TForm27::openMode(const Mode& mode)
     q_year->close();
 }
 
-void TForm27::N9Click()
+void TForm27::openPiecework()
 {
     openMode({9, QStringLiteral("Табель сделка (27)"), H_Tabel0, 238, false, true});
 }
 
-void TForm27::N20Click()
+void TForm27::openUtilityByWorker()
 {
     openMode({14, QStringLiteral("Табель хоз. работы (27)"), H_Tabel7777, 208, true, true});
 }
 
-void TForm27::N18Click()
+void TForm27::openAverageRateByWorker()
 {
     openMode({15, QStringLiteral("Табель ср. сдельная (27)"), H_Tabel7778, 208, true, true});
 }
 
-void TForm27::N17Click()
+void TForm27::openGeneral()
 {
     openMode({17, QStringLiteral("Общий табель (27)"), H_Tabel_all, 304, false, false});
 }

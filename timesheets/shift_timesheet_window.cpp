@@ -116,7 +116,7 @@ QVector<pf::Query*> TForm19::queries() const
     return {DataModule6->H_Tabel_1, DataModule6->H_Tabel_2, DataModule6->H_Tabel_3};
 }
 
-void TForm19::open(const QDate& date)
+void TForm19::openMonth(const QDate& date)
 {
     ComboBox1->setCurrentIndex(date.month() - 1);
     // 2007 to next year, and a year outside them when the date lies there.
@@ -202,15 +202,7 @@ void TForm19::Button1Click()
 
 void TForm19::Button6Click()
 {
-    pf::Query* q = Form15->H_Tabel;
-    q->close();
-    q->paramByName(QStringLiteral("mnth")).setValue(month());
-    q->paramByName(QStringLiteral("yea")).setValue(year());
-    q->open();
-    Form15->setLabel(QStringLiteral("QRLabel33"), monthTitle(month(), year()) + QStringLiteral(" г."));
-    Form15->prepare();
-    Form15->previewReport();
-    q->close();
+    Form15->openMonth(month(), year(), monthTitle(month(), year()) + QStringLiteral(" г."));
 }
 
 void TForm19::Button2Click()
