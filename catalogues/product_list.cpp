@@ -148,13 +148,13 @@ void TForm3::Button3Click()
 
 void deleteProductWithPositions(TDataModule6& data, qint64 id)
 {
-    const QString ID = pf::sql::number(id);
+    const QString product = pf::sql::number(id);
     std::set<std::tuple<qint64, int, QDate>> planned;
     data.ADO_DB->transact([&] {
         planned.clear();
         pf::Query cells;
         cells.setConnection(data.ADO_DB);
-        cells.setSql(QStringLiteral("select distinct w_id, smena, data from accounts_dep.smena where i_id=") + ID);
+        cells.setSql(QStringLiteral("select distinct w_id, smena, data from accounts_dep.smena where i_id=") + product);
         cells.open();
         upkeep::Locks locks;
         for (cells.first(); !cells.eof(); cells.next()) {
@@ -169,7 +169,7 @@ void deleteProductWithPositions(TDataModule6& data, qint64 id)
 
         // The rows the delete met: a position saved since the cells were read
         // feeds a cell not locked yet, and the whole delete runs again.
-        cells.setSql(QStringLiteral("delete from accounts_dep.smena s where s.i_id =") + ID +
+        cells.setSql(QStringLiteral("delete from accounts_dep.smena s where s.i_id =") + product +
                      QStringLiteral(" returning w_id, smena, data"));
         cells.open();
         for (cells.first(); !cells.eof(); cells.next()) {
@@ -180,7 +180,7 @@ void deleteProductWithPositions(TDataModule6& data, qint64 id)
                                   QStringLiteral("40001"));
         }
         cells.close();
-        data.DelSmena->setCommandText(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + ID);
+        data.DelSmena->setCommandText(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + product);
         data.DelSmena->execute();
         for (const auto& [worker, shift, date] : planned)
             upkeep::afterDelete(data, upkeep::ShiftCell{worker, shift, date});

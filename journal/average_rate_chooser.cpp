@@ -31,7 +31,7 @@ void TForm135::Button1Click()
         pf::showError(QStringLiteral("У выбранной записи нет часов: цену часа рассчитать нельзя."));
         return;
     }
-    addBasis(fatigue->fieldByName(QStringLiteral("id_p")).asLargeInt(),
+    addBasisToHelper(fatigue->fieldByName(QStringLiteral("id_p")).asLargeInt(),
                      fatigue->fieldByName(QStringLiteral("id_o")).asLargeInt(),
                      TForm11::roundHalfEven(fatigue->fieldByName(QStringLiteral("price")).asFloat(), 2),
                      fatigue->fieldByName(QStringLiteral("cnt")).asFloat(), 0);

@@ -38,7 +38,7 @@ void BasisChooser::openWith(const AddBasis& add)
     add_ = {};
 }
 
-void BasisChooser::addBasis(qint64 worker, qint64 kind, double rate, double hours, int colour) const
+void BasisChooser::addBasisToHelper(qint64 worker, qint64 kind, double rate, double hours, int colour) const
 {
     if (add_)
         add_(worker, kind, rate, hours, colour);

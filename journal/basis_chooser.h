@@ -31,7 +31,7 @@ protected:
     // Opens the list as the opener set it and shows the chooser modally;
     // each choice goes to `add`.
     void openWith(const AddBasis& add);
-    void addBasis(qint64 worker, qint64 kind, double rate, double hours, int colour) const;
+    void addBasisToHelper(qint64 worker, qint64 kind, double rate, double hours, int colour) const;
     pf::Query* list() const { return list_; }
     // The list is open and has a current row to choose.
     bool hasChoice() const { return list_->active() && !list_->isEmpty(); }

@@ -58,7 +58,7 @@ void TForm134::Button1Click()
         return;
     }
     const double rate = TForm11::roundHalfEven(painting->fieldByName(QStringLiteral("f_summ")).asFloat() / hours, 2);
-    addBasis(painting->fieldByName(QStringLiteral("w_id")).asLargeInt(),
+    addBasisToHelper(painting->fieldByName(QStringLiteral("w_id")).asLargeInt(),
                      painting->fieldByName(QStringLiteral("v_id")).asLargeInt(), rate, hours,
                      painting->fieldByName(QStringLiteral("color")).asInteger());
     setModalResult(pf::ModalResult::Ok);

@@ -33,7 +33,7 @@ public:
     int year() const { return cb_year->currentText().toInt(); }
 
     // The journal window's menu commands, each on today's month, shown modally.
-    void openUtilityByGroup() { openMode(7777); }       // "Табель хоз. работ" > "По номенклатуре"
+    void openUtilityByGroup() { openMode(7777); }   // "Табель хоз. работ" > "По номенклатуре"
     void openAverageRateByGroup() { openMode(7778); }   // "Табель ср. сдельная" > "По номенклатуре"
 
     void ComboBox1Change();

@@ -143,19 +143,19 @@ void TForm19::closeGrids()
 
 void TForm19::ComboBox1Change()
 {
-    const int M = month(), Y = year();
-    days_ = daysIn(M, Y);
+    const int monthNumber = month(), yearNumber = year();
+    days_ = daysIn(monthNumber, yearNumber);
     for (pf::Query* q : queries()) {
         q->close();
-        q->paramByName(QStringLiteral("mnth")).setValue(M);
-        q->paramByName(QStringLiteral("yea")).setValue(Y);
-        q->paramByName(QStringLiteral("date1")).setDate(firstDay(M, Y));
-        q->paramByName(QStringLiteral("date2")).setDate(nextFirstDay(M, Y));
+        q->paramByName(QStringLiteral("mnth")).setValue(monthNumber);
+        q->paramByName(QStringLiteral("yea")).setValue(yearNumber);
+        q->paramByName(QStringLiteral("date1")).setDate(firstDay(monthNumber, yearNumber));
+        q->paramByName(QStringLiteral("date2")).setDate(nextFirstDay(monthNumber, yearNumber));
     }
     // Days past the month's end are also read-only (see the cell marks).
     for (pf::DbGrid* grid : grids()) {
         QVector<pf::GridColumn> columns = grid->columns();
-        markDays(columns, 1, M, Y, palette());
+        markDays(columns, 1, monthNumber, yearNumber, palette());
         grid->setColumns(columns);
     }
     openGrids();
@@ -193,10 +193,13 @@ void TForm19::Button5Click()
 
 void TForm19::Button1Click()
 {
-    const int M = month(), Y = year();
+    const int monthNumber = month(), yearNumber = year();
     closeGrids();
     rebuildMonth(
-        PB, M, Y, [M, Y](const rebuild::Progress& progress) { rebuild::shiftRows(*DataModule6, M, Y, progress); },
+        PB, monthNumber, yearNumber,
+        [monthNumber, yearNumber](const rebuild::Progress& progress) {
+            rebuild::shiftRows(*DataModule6, monthNumber, yearNumber, progress);
+        },
         [this] { openGrids(); });
 }
 
