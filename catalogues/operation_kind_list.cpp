@@ -77,21 +77,21 @@ void TForm8::Button3Click()
         return;
     const qint64 id = *current;
     // The journals find a kind through their operations (utility work directly).
-    const QString k = pf::sql::number(id);
+    const QString kind = pf::sql::number(id);
     const QVector<Use> uses = {
         {QStringLiteral("exists (select 1 from accounts_dep.smena s join accounts_dep.oper o on o.id=s.o_id where "
                         "o.vid=%1)")
-             .arg(k),
+             .arg(kind),
          QStringLiteral("По виду операции есть записи в журнале смен.")},
-        {QStringLiteral("exists (select 1 from accounts_dep.fatigue where id_o=%1)").arg(k),
+        {QStringLiteral("exists (select 1 from accounts_dep.fatigue where id_o=%1)").arg(kind),
          QStringLiteral("По виду операции есть записи в журнале хоз. работ.")},
     };
     if (refuseUsed(uses))
         return;
     if (!askDelete(QStringLiteral("Удалить вид операции?")))
         return;
-    const bool deleted = deleteUnlessUsed(uses, [k] {
-        Form9->cmd_vid->setCommandText(QStringLiteral("delete from accounts_dep.vid_oper where id=") + k);
+    const bool deleted = deleteUnlessUsed(uses, [kind] {
+        Form9->cmd_vid->setCommandText(QStringLiteral("delete from accounts_dep.vid_oper where id=") + kind);
         Form9->cmd_vid->execute();
     });
     if (deleted)

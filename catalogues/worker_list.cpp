@@ -125,17 +125,17 @@ void TForm5::Button3Click()
 // any is recorded the row stays.
 QVector<CatalogueList::Use> TForm5::workerUses(qint64 id)
 {
-    const QString w = pf::sql::number(id);
+    const QString worker = pf::sql::number(id);
     QStringList days;
     for (int day = 1; day <= 31; ++day)
         days << QStringLiteral("nullif(d%1, 0)").arg(day);
     return {
-        {QStringLiteral("exists (select 1 from accounts_dep.smena where w_id=%1)").arg(w),
+        {QStringLiteral("exists (select 1 from accounts_dep.smena where w_id=%1)").arg(worker),
          QStringLiteral("У работника есть записи в журнале смен.")},
-        {QStringLiteral("exists (select 1 from accounts_dep.fatigue where id_p=%1)").arg(w),
+        {QStringLiteral("exists (select 1 from accounts_dep.fatigue where id_p=%1)").arg(worker),
          QStringLiteral("У работника есть записи в журнале хоз. работ.")},
         {QStringLiteral("exists (select 1 from accounts_dep.h_tabel where w_id=%1 and num_nonnulls(%2) > 0)")
-             .arg(w, days.join(QStringLiteral(", "))),
+             .arg(worker, days.join(QStringLiteral(", "))),
          QStringLiteral("У работника есть часы в табеле.")},
     };
 }
