@@ -28,31 +28,33 @@ Role roleOfWord(const QString& typed)
     return Role::Refused;
 }
 
-void applyRole(Role role, TForm1& j, TForm18& r)
+void applyRole(Role role, TForm1& journal, TForm18& reports)
 {
     auto disable = [](std::initializer_list<QWidget*> widgets) {
         for (QWidget* w : widgets)
             w->setEnabled(false);
     };
-    auto disableMenus = [&j] {
-        j.N2->menuAction()->setEnabled(false);
-        j.N11->menuAction()->setEnabled(false);
+    auto disableMenus = [&journal] {
+        journal.N2->menuAction()->setEnabled(false);
+        journal.N11->menuAction()->setEnabled(false);
     };
     switch (role) {
     case Role::Planner:
-        disable({j.Button1, j.Button2, j.Button3, j.RadioButton1, j.RadioButton2, j.RadioButton3, j.RadioButton4,
-                 j.CBox1, j.Button8, j.DBGrid2, j.DateT});
+        disable({journal.Button1, journal.Button2, journal.Button3, journal.RadioButton1, journal.RadioButton2,
+                 journal.RadioButton3, journal.RadioButton4, journal.CBox1, journal.Button8, journal.DBGrid2,
+                 journal.DateT});
         disableMenus();
         break;
     case Role::Master:
-        disable({j.Button2, j.Button3, r.Button1, r.Button2, r.Button4, r.Button6});
+        disable({journal.Button2, journal.Button3, reports.Button1, reports.Button2, reports.Button4, reports.Button6});
         disableMenus();
         break;
     case Role::Warehouse:
-        disable({j.Button1, j.Button2, j.Button3, r.Button1, r.Button2, r.Button4, r.Button6});
+        disable({journal.Button1, journal.Button2, journal.Button3, reports.Button1, reports.Button2, reports.Button4,
+                 reports.Button6});
         disableMenus();
-        r.RadioGroup1->setItemIndex(1);
-        r.RadioGroup1->setEnabled(false);
+        reports.RadioGroup1->setItemIndex(1);
+        reports.RadioGroup1->setEnabled(false);
         break;
     case Role::Full:
     case Role::Refused: break;

@@ -256,18 +256,15 @@ void TForm1::createMenu()
     pf::on(N4, &QAction::triggered, this, [this] { N4Click(); });
     pf::on(N6, &QAction::triggered, this, [this] { N6Click(); });
     pf::on(N8, &QAction::triggered, this, [this] { N8Click(); });
-    pf::on(N9, &QAction::triggered, this, [] { Form27->N9Click(); });
-    pf::on(N13, &QAction::triggered, this, [this] { Form19->open(DateT->date()); });
-    pf::on(N20, &QAction::triggered, this, [] { Form27->N20Click(); });
-    pf::on(N22, &QAction::triggered, this, [] { Form31->N22Click(); });
-    pf::on(N18, &QAction::triggered, this, [] { Form27->N18Click(); });
-    pf::on(N19, &QAction::triggered, this, [] { Form31->N19Click(); });
-    pf::on(N17, &QAction::triggered, this, [] { Form27->N17Click(); });
-    pf::on(N23, &QAction::triggered, this, [] { Form30->N23Click(); });
-    pf::on(N10, &QAction::triggered, this, [this] {
-        Form18->proposePeriod(pf::Application::today());
-        Form18->showModal();
-    });
+    pf::on(N9, &QAction::triggered, this, [this] { N9Click(); });
+    pf::on(N13, &QAction::triggered, this, [this] { N13Click(); });
+    pf::on(N20, &QAction::triggered, this, [this] { N20Click(); });
+    pf::on(N22, &QAction::triggered, this, [this] { N22Click(); });
+    pf::on(N18, &QAction::triggered, this, [this] { N18Click(); });
+    pf::on(N19, &QAction::triggered, this, [this] { N19Click(); });
+    pf::on(N17, &QAction::triggered, this, [this] { N17Click(); });
+    pf::on(N23, &QAction::triggered, this, [this] { N23Click(); });
+    pf::on(N10, &QAction::triggered, this, [this] { N10Click(); });
     pf::on(N12, &QAction::triggered, this, [this] { N12Click(); });
     pf::on(N16, &QAction::triggered, this, [this] { N16Click(); });
     connect(N5, &QAction::triggered, this, [this] { close(); });
@@ -387,26 +384,30 @@ void TForm1::DBGrid2DrawColumnCell(const pf::GridColumn& column, const pf::GridR
 void TForm1::Button1Click()
 {
     CurQuery = shiftQuery();
-    Form11->prepareNew(DateT->date());
-    Form11->showModal();
+    Form11->openNew(DateT->date(), CurSmena, CBox1->isChecked());
 }
 
 void TForm1::Button2Click()
+{
+    openCurrentRow(false);
+}
+
+void TForm1::N21Click()
+{
+    openCurrentRow(true);
+}
+
+void TForm1::openCurrentRow(bool copy)
 {
     CurQuery = shiftQuery();
     const int row = CurQuery->recNo();
     if (CurQuery->isEmpty())
         return;
-    Form11->prepareFromRow(*CurQuery);
-    Form11->showModal();
+    if (copy)
+        Form11->openCopy(*CurQuery, CurSmena, CBox1->isChecked());
+    else
+        Form11->openChange(*CurQuery, CurSmena, CBox1->isChecked());
     CurQuery->setRecNo(row);
-}
-
-void TForm1::N21Click()
-{
-    Form11->Tag = 3;
-    Button2Click();
-    Form11->Tag = 0;
 }
 
 void TForm1::Button3Click()
@@ -451,70 +452,94 @@ void TForm1::DBGrid2DblClick()
 
 void TForm1::Button5Click()
 {
-    Form25->setDate(DateT->date());   // without the window's date-change reaction
-    Form25->showModal();
+    Form25->openDay(DateT->date());   // without the window's date-change reaction
 }
 
 void TForm1::Button6Click()
 {
-    Form33->openPainting();
-    Form33->showModal();
+    Form33->openPainting(CurSmena, DateT->date());
     CurQuery->refresh();
 }
 
 void TForm1::Button7Click()
 {
-    Form33->openBrigade();
-    Form33->showModal();
+    Form33->openBrigade(CurSmena, DateT->date());
     CurQuery->refresh();
 }
 
 void TForm1::N1Click()
 {
-    Form5->Tag = 0;
-    DataModule6->Workers->open();
-    Form5->prepareBrowse({Form5->Button1, Form5->Button3});
-    Form5->showModal();
-    DataModule6->Workers->close();
+    Form5->openBrowse();
 }
 
 void TForm1::N3Click()
 {
-    Form3->Tag = 0;
-    DataModule6->Izdel->open();
-    Form3->prepareBrowse({Form3->Button1, Form3->Button3});
-    Form3->showModal();
-    DataModule6->Izdel->close();
+    Form3->openBrowse();
 }
 
 void TForm1::N4Click()
 {
-    Form4->Tag = 0;
-    DataModule6->Oper->open();
-    Form4->prepareBrowse({Form4->Button1, Form4->Button3});
-    Form4->showModal();
-    DataModule6->Oper->close();
+    Form4->openBrowse();
 }
 
 void TForm1::N6Click()
 {
-    Form8->Tag = 0;
-    DataModule6->Vid_oper->setFiltered(false);
-    DataModule6->Vid_oper->open();
-    Form8->prepareBrowse({Form8->Button1, Form8->Button3});
-    Form8->showModal();
-    DataModule6->Vid_oper->close();
+    Form8->openBrowse();
 }
 
 void TForm1::N8Click()
 {
-    Form26->Tag = 0;
-    Form26->item->open();
-    Form26->Button3->setText(QStringLiteral("Изменить"));   // its default state stays as it is
-    Form26->Button1->setEnabled(true);
-    Form26->Button2->setEnabled(true);
-    Form26->showModal();
-    Form26->item->close();
+    Form26->openBrowse();
+}
+
+void TForm1::N9Click()
+{
+    Form27->openPiecework();
+}
+
+void TForm1::N13Click()
+{
+    Form19->openMonth(DateT->date());
+}
+
+void TForm1::N20Click()
+{
+    Form27->openUtilityByWorker();
+}
+
+void TForm1::N22Click()
+{
+    Form31->openUtilityByGroup();
+}
+
+void TForm1::N18Click()
+{
+    Form27->openAverageRateByWorker();
+}
+
+void TForm1::N19Click()
+{
+    Form31->openAverageRateByGroup();
+}
+
+void TForm1::N17Click()
+{
+    Form27->openGeneral();
+}
+
+void TForm1::N23Click()
+{
+    Form30->openPayroll();
+}
+
+void TForm1::N10Click()
+{
+    Form18->openReports(pf::Application::today());
+}
+
+void TForm1::openJournal()
+{
+    showModal();
 }
 
 void TForm1::N12Click()

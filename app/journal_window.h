@@ -86,6 +86,9 @@ public:
     pf::Command* updtOK;   // "update accounts_dep.smena set ok=:ok where id=:id"
     pf::Table* ver;        // accounts_dep.ver: the expected build and the decimal separator
 
+    // The login's step: the journal shown modally until it is closed.
+    void openJournal();
+
     // Handlers
     void FormActivate();
     void DateTChange();
@@ -111,6 +114,16 @@ public:
     void N4Click();
     void N6Click();
     void N8Click();
+    // Menus "Табель" and "Отчеты": each opens its window through the window's own call.
+    void N9Click();    // "Табель сделка"
+    void N13Click();   // "Табель по сменам"
+    void N20Click();   // "Табель хоз. работ" > "По людям"
+    void N22Click();   // "Табель хоз. работ" > "По номенклатуре"
+    void N18Click();   // "Табель ср. сдельная" > "По людям"
+    void N19Click();   // "Табель ср. сдельная" > "По номенклатуре"
+    void N17Click();   // "Общий табель"
+    void N23Click();   // "Общий табель ЗП"
+    void N10Click();   // "Сводные отчеты"
     void N12Click();   // "Импорт"
     void N16Click();   // "Структура БД": changes nothing
 
@@ -125,6 +138,8 @@ private:
     void createControls();
     void createMenu();
     void selectShift(int shift, QRadioButton* button);
+    // "Изменить" and "Копия": the position dialog on the shift's current row.
+    void openCurrentRow(bool copy);
     void reopenShifts();   // for the date in DateT
     void rereadShifts();   // for the date they were opened for
     void markDayOff();

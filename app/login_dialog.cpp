@@ -57,6 +57,11 @@ TForm23::TForm23(QWidget* parent) : pf::Form(parent)
     makeDialogFrame();
 }
 
+void TForm23::openLogin()
+{
+    showForm();
+}
+
 void TForm23::setShiftFilter()
 {
     for (pf::Query* q : DataModule6->shiftQueries())
@@ -66,7 +71,7 @@ void TForm23::setShiftFilter()
 void TForm23::showJournal()
 {
     hide();
-    Form1->showModal();
+    Form1->openJournal();
     close();
 }
 

@@ -19,6 +19,9 @@ public:
     QPushButton* Button2;   // "Отмена"
     QTimer* Timer1;         // ends a refused client after 5 seconds
 
+    // Start-up's step: the dialog shown, not modally; its activation runs the version gate.
+    void openLogin();
+
     void Button1Click();
     void Button2Click();
     void FormActivate();

@@ -129,10 +129,10 @@ bool createWindows(const QStringList& params)
     create(Form132);
     create(Form33);
     create(Form134);
-    create(Form135);
+    Form135 = new TForm135(TForm25::journalSql(), TForm25::journalColumns());
     if (pf::Application::terminated() || !Form23)
         return false;
-    Form23->showForm();   // visible from start-up; activation runs the version gate
+    Form23->openLogin();   // visible from start-up; activation runs the version gate
     return !pf::Application::terminated();
 }
 

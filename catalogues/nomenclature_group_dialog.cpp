@@ -26,6 +26,21 @@ TForm29::TForm29(QWidget* parent)
     finishLayout();
 }
 
+void TForm29::openNew()
+{
+    Edit1->clear();
+    Tag = 1;
+    showModal();
+}
+
+void TForm29::openChange(const QString& caption, bool excluded)
+{
+    Tag = 2;
+    Edit1->setText(caption);
+    CheckBox1->setChecked(excluded);
+    showModal();
+}
+
 void TForm29::Button1Click()
 {
     const QString name = pf::sql::quote(Edit1->text().trimmed());

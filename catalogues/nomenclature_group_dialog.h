@@ -17,6 +17,12 @@ public:
     QPushButton* Button1;   // "Записать"
     QPushButton* Button6;   // "Выход"
 
+    // "Добавить" of the groups list: a new group (mode 1); "Не используется"
+    // keeps its last state.
+    void openNew();
+    // "Изменить": the list's current group, its name and whether it is out of use (mode 2).
+    void openChange(const QString& caption, bool excluded);
+
     void Button1Click();
 
 protected:

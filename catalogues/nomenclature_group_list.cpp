@@ -41,6 +41,17 @@ TForm26::TForm26(QWidget* parent)
         pf::guarded([this] { item->open(); });
 }
 
+void TForm26::openBrowse()
+{
+    Tag = 0;
+    item->open();
+    Button3->setText(QStringLiteral("Изменить"));   // its default state stays as it is
+    Button1->setEnabled(true);
+    Button2->setEnabled(true);
+    showModal();
+    item->close();
+}
+
 std::optional<GroupPick> TForm26::pick()
 {
     Tag = 24;
@@ -68,10 +79,8 @@ void TForm26::DBGrid1DblClick()
         return;
     const int row = item->recNo();
     if (Tag == 0) {
-        Form29->Tag = 2;
-        Form29->Edit1->setText(item->fieldByName(QStringLiteral("s_caption")).asString().trimmed());
-        Form29->CheckBox1->setChecked(item->fieldByName(QStringLiteral("b_excluded")).asInteger() != 0);
-        Form29->showModal();
+        Form29->openChange(item->fieldByName(QStringLiteral("s_caption")).asString().trimmed(),
+                           item->fieldByName(QStringLiteral("b_excluded")).asInteger() != 0);
     } else if (Tag == 24) {
         picked_ = GroupPick{item->fieldByName(QStringLiteral("id")).asLargeInt(),
                             item->fieldByName(QStringLiteral("s_caption")).asString()};
@@ -83,9 +92,7 @@ void TForm26::DBGrid1DblClick()
 void TForm26::Button2Click()
 {
     const int row = item->recNo();
-    Form29->Edit1->clear();
-    Form29->Tag = 1;
-    Form29->showModal();
+    Form29->openNew();
     returnToRow(row);
 }
 

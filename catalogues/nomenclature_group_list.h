@@ -32,6 +32,8 @@ public:
     void Button4Click();
     void DBGrid1DblClick();
 
+    // The menu command "Ном. группы": the catalogue in browse-and-edit mode.
+    void openBrowse();
     // Opens the list as the group picker of the utility-work entry dialog:
     // groups in use only, without the "Не используется" column.
     std::optional<GroupPick> pick();

@@ -59,6 +59,15 @@ TForm22::TForm22(QWidget* parent) : pf::Form(parent)
         pf::guarded([this] { norm->open(); });
 }
 
+void TForm22::openNorms(qint64 operationId)
+{
+    norm->close();
+    norm->setFilter(QStringLiteral("o_id=") + pf::sql::number(operationId));
+    norm->setFiltered(true);
+    norm->open();
+    showModal();
+}
+
 void TForm22::DBGrid1ColEnter()
 {
     if (norm->isEmpty() || norm->state() == pf::DataSet::State::Insert) {

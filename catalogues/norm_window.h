@@ -21,6 +21,10 @@ public:
 
     int NewNorm = 0;   // 1 while the row being edited was started as a new row
 
+    // A double click on the prices list with "Цены" checked: the norms of
+    // the operation `operationId`, shown modally.
+    void openNorms(qint64 operationId);
+
     void Button1Click();
     void Button2Click();
     void DBGrid1ColEnter();

@@ -21,6 +21,22 @@ TForm9::TForm9(QWidget* parent)
     finishLayout();
 }
 
+void TForm9::openNew()
+{
+    Edit1->clear();
+    setCaption(QStringLiteral("Заведение нового вида операций"));
+    Tag = 1;
+    showModal();
+}
+
+void TForm9::openChange(const QString& vid)
+{
+    setCaption(QStringLiteral("Изменение данных вида операции"));
+    Tag = 2;
+    Edit1->setText(vid);
+    showModal();
+}
+
 void TForm9::FormActivate()
 {
     Edit1->setFocus();

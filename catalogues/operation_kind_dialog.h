@@ -18,6 +18,11 @@ public:
     QPushButton* Button2;   // "Отмена"
     pf::Command* cmd_vid;   // writes and deletes kinds
 
+    // "Добавить" of the kinds list: a new kind (mode 1).
+    void openNew();
+    // "Изменить": renames the list's current kind (mode 2).
+    void openChange(const QString& vid);
+
     void Button1Click();
     void FormActivate();
 

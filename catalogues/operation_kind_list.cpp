@@ -27,6 +27,16 @@ void TForm8::FormActivate()
     focusSearchBox();
 }
 
+void TForm8::openBrowse()
+{
+    Tag = 0;
+    DataModule6->Vid_oper->setFiltered(false);
+    DataModule6->Vid_oper->open();
+    prepareBrowse({Button1, Button3});
+    showModal();
+    DataModule6->Vid_oper->close();
+}
+
 std::optional<KindPick> TForm8::pick()
 {
     Tag = 1;
@@ -42,10 +52,7 @@ std::optional<KindPick> TForm8::pick()
 
 void TForm8::Button1Click()
 {
-    Form9->Edit1->clear();
-    Form9->setCaption(QStringLiteral("Заведение нового вида операций"));
-    Form9->Tag = 1;
-    Form9->showModal();
+    Form9->openNew();
 }
 
 void TForm8::Button2Click()
@@ -60,10 +67,7 @@ void TForm8::Button2Click()
         setModalResult(pf::ModalResult::Ok);
         return;
     }
-    Form9->setCaption(QStringLiteral("Изменение данных вида операции"));
-    Form9->Tag = 2;
-    Form9->Edit1->setText(kinds->fieldByName(QStringLiteral("vid")).asString().trimmed());
-    Form9->showModal();
+    Form9->openChange(kinds->fieldByName(QStringLiteral("vid")).asString().trimmed());
 }
 
 void TForm8::Button3Click()
@@ -73,21 +77,21 @@ void TForm8::Button3Click()
         return;
     const qint64 id = *current;
     // The journals find a kind through their operations (utility work directly).
-    const QString k = pf::sql::number(id);
+    const QString kind = pf::sql::number(id);
     const QVector<Use> uses = {
         {QStringLiteral("exists (select 1 from accounts_dep.smena s join accounts_dep.oper o on o.id=s.o_id where "
                         "o.vid=%1)")
-             .arg(k),
+             .arg(kind),
          QStringLiteral("По виду операции есть записи в журнале смен.")},
-        {QStringLiteral("exists (select 1 from accounts_dep.fatigue where id_o=%1)").arg(k),
+        {QStringLiteral("exists (select 1 from accounts_dep.fatigue where id_o=%1)").arg(kind),
          QStringLiteral("По виду операции есть записи в журнале хоз. работ.")},
     };
     if (refuseUsed(uses))
         return;
     if (!askDelete(QStringLiteral("Удалить вид операции?")))
         return;
-    const bool deleted = deleteUnlessUsed(uses, [k] {
-        Form9->cmd_vid->setCommandText(QStringLiteral("delete from accounts_dep.vid_oper where id=") + k);
+    const bool deleted = deleteUnlessUsed(uses, [kind] {
+        Form9->cmd_vid->setCommandText(QStringLiteral("delete from accounts_dep.vid_oper where id=") + kind);
         Form9->cmd_vid->execute();
     });
     if (deleted)

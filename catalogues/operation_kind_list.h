@@ -27,6 +27,8 @@ public:
     void Button3Click();
     void FormActivate();
 
+    // The menu command "Операции": the catalogue in browse-and-edit mode.
+    void openBrowse();
     // Opens the list as the kind picker of the operation dialog.
     std::optional<KindPick> pick();
     const std::optional<KindPick>& picked() const { return picked_; }

@@ -61,6 +61,28 @@ TForm10::TForm10(QWidget* parent)
     pf::on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
 }
 
+void TForm10::openNew()
+{
+    Edit1->clear();
+    Edit2->clear();
+    ComboBox1->setCurrentIndex(0);
+    setCaption(QStringLiteral("Заведение новой цены за операцию"));
+    Tag = 1;
+    showModal();
+}
+
+void TForm10::openChange(const QString& marka, const QString& vid, int naimen, qint64 productId, qint64 kindId)
+{
+    setCaption(QStringLiteral("Изменение данных о цене за операцию"));
+    Tag = 2;
+    Edit1->setText(marka);
+    Edit2->setText(vid);
+    ComboBox1->setCurrentIndex(naimen);
+    ProductId = productId;
+    KindId = kindId;
+    showModal();
+}
+
 void TForm10::FormActivate()
 {
     Button3->setFocus();

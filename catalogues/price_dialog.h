@@ -26,6 +26,11 @@ public:
     qint64 ProductId = 0;   // chosen product, kept between showings
     qint64 KindId = 0;      // chosen operation kind, kept between showings
 
+    // "Добавить" of the prices list: a new operation (mode 1).
+    void openNew();
+    // "Изменить": the list's current operation, its product and kind (mode 2).
+    void openChange(const QString& marka, const QString& vid, int naimen, qint64 productId, qint64 kindId);
+
     void Button1Click();
     void Button3Click();
     void Button4Click();

@@ -57,6 +57,15 @@ void TForm4::FormActivate()
     focusSearchBox();
 }
 
+void TForm4::openBrowse()
+{
+    Tag = 0;
+    DataModule6->Oper->open();
+    prepareBrowse({Button1, Button3});
+    showModal();
+    DataModule6->Oper->close();
+}
+
 std::optional<OperationPick> TForm4::pick(bool dayOff, int shift, qint64 at)
 {
     Tag = 1;
@@ -75,12 +84,7 @@ std::optional<OperationPick> TForm4::pick(bool dayOff, int shift, qint64 at)
 
 void TForm4::Button1Click()
 {
-    Form10->Edit1->clear();
-    Form10->Edit2->clear();
-    Form10->ComboBox1->setCurrentIndex(0);
-    Form10->setCaption(QStringLiteral("Заведение новой цены за операцию"));
-    Form10->Tag = 1;
-    Form10->showModal();
+    Form10->openNew();
 }
 
 void TForm4::Button2Click()
@@ -92,14 +96,10 @@ void TForm4::Button2Click()
     pf::Query* oper = DataModule6->Oper;
     const int naimen = oper->fieldByName(QStringLiteral("NAIMEN")).asInteger();
     if (Tag == 0) {
-        Form10->setCaption(QStringLiteral("Изменение данных о цене за операцию"));
-        Form10->Tag = 2;
-        Form10->Edit1->setText(oper->fieldByName(QStringLiteral("MARKA")).asString().trimmed());
-        Form10->Edit2->setText(oper->fieldByName(QStringLiteral("VID")).asString().trimmed());
-        Form10->ComboBox1->setCurrentIndex(naimen);
-        Form10->ProductId = oper->fieldByName(QStringLiteral("i_id")).asLargeInt();
-        Form10->KindId = oper->fieldByName(QStringLiteral("oper_vid")).asLargeInt();
-        Form10->showModal();
+        Form10->openChange(oper->fieldByName(QStringLiteral("MARKA")).asString().trimmed(),
+                           oper->fieldByName(QStringLiteral("VID")).asString().trimmed(), naimen,
+                           oper->fieldByName(QStringLiteral("i_id")).asLargeInt(),
+                           oper->fieldByName(QStringLiteral("oper_vid")).asLargeInt());
         return;
     }
     OperationPick pick;
@@ -129,12 +129,7 @@ void TForm4::DBGrid1DblClick()
     pf::Query* oper = DataModule6->Oper;
     if (oper->isEmpty())
         return;
-    Form22->norm->close();
-    Form22->norm->setFilter(QStringLiteral("o_id=") +
-                            pf::sql::number(oper->fieldByName(QStringLiteral("id")).asLargeInt()));
-    Form22->norm->setFiltered(true);
-    Form22->norm->open();
-    Form22->showModal();
+    Form22->openNorms(oper->fieldByName(QStringLiteral("id")).asLargeInt());
 }
 
 void TForm4::Button3Click()

@@ -40,6 +40,8 @@ public:
     void DBGrid1DblClick();
     void FormActivate();
 
+    // The menu command "Цены": the catalogue in browse-and-edit mode.
+    void openBrowse();
     // Opens the list as the operation picker of the shift position dialog;
     // the day-off mark and the shift of the journal window set the price. The
     // list starts on the operation `at` when it is listed, else on the first.

@@ -34,6 +34,29 @@ TForm7::TForm7(QWidget* parent)
     finishLayout();
 }
 
+void TForm7::openNew()
+{
+    Edit1->clear();
+    Edit2->clear();
+    setCaption(QStringLiteral("Заведение нового изделия (7)"));
+    Tag = 1;
+    item->open();
+    showModal();
+    item->close();
+}
+
+void TForm7::openChange(const QString& marka, const QString& massa, const QVariant& group)
+{
+    setCaption(QStringLiteral("Изменение данных изделия (7)"));
+    Tag = 2;
+    Edit1->setText(marka);
+    Edit2->setText(massa);
+    item->open();
+    cb_item->setKeyValue(group);
+    showModal();
+    item->close();
+}
+
 void TForm7::FormActivate()
 {
     Edit1->setFocus();

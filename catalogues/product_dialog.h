@@ -21,6 +21,11 @@ public:
     QPushButton* Button1;          // "Записать"
     QPushButton* Button2;          // "Отмена"
 
+    // "Добавить" of the products list: a new product (mode 1).
+    void openNew();
+    // "Изменить": the list's current product with its mark, boxes and group (mode 2).
+    void openChange(const QString& marka, const QString& massa, const QVariant& group);
+
     void Button1Click();
     void FormActivate();
 

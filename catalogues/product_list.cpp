@@ -57,6 +57,15 @@ void TForm3::FormActivate()
     focusSearchBox();
 }
 
+void TForm3::openBrowse()
+{
+    Tag = 0;
+    DataModule6->Izdel->open();
+    prepareBrowse({Button1, Button3});
+    showModal();
+    DataModule6->Izdel->close();
+}
+
 std::optional<ProductPick> TForm3::pick()
 {
     Tag = 1;
@@ -72,13 +81,7 @@ std::optional<ProductPick> TForm3::pick()
 void TForm3::Button1Click()
 {
     const int row = DataModule6->Izdel->recNo();
-    Form7->Edit1->clear();
-    Form7->Edit2->clear();
-    Form7->setCaption(QStringLiteral("Заведение нового изделия (7)"));
-    Form7->Tag = 1;
-    Form7->item->open();
-    Form7->showModal();
-    Form7->item->close();
+    Form7->openNew();
     returnToRow(row);
 }
 
@@ -91,18 +94,13 @@ void TForm3::Button2Click()
     pf::Query* izdel = DataModule6->Izdel;
     const int row = izdel->recNo();
     if (Tag == 0) {
-        Form7->setCaption(QStringLiteral("Изменение данных изделия (7)"));
-        Form7->Tag = 2;
-        Form7->Edit1->setText(izdel->fieldByName(QStringLiteral("marka")).asString().trimmed());
-        Form7->Edit2->setText(izdel->fieldByName(QStringLiteral("massa")).asString().trimmed());
-        Form7->item->open();
-        Form7->cb_item->setKeyValue(izdel->fieldByName(QStringLiteral("id_class_item")).value());
-        Form7->showModal();
+        Form7->openChange(izdel->fieldByName(QStringLiteral("marka")).asString().trimmed(),
+                          izdel->fieldByName(QStringLiteral("massa")).asString().trimmed(),
+                          izdel->fieldByName(QStringLiteral("id_class_item")).value());
     } else if (Tag == 1) {
         picked_ = ProductPick{id, izdel->fieldByName(QStringLiteral("marka")).asString().trimmed()};
         setModalResult(pf::ModalResult::Ok);
     }
-    Form7->item->close();
     returnToRow(row);
 }
 
@@ -150,13 +148,13 @@ void TForm3::Button3Click()
 
 void deleteProductWithPositions(TDataModule6& data, qint64 id)
 {
-    const QString ID = pf::sql::number(id);
+    const QString product = pf::sql::number(id);
     std::set<std::tuple<qint64, int, QDate>> planned;
     data.ADO_DB->transact([&] {
         planned.clear();
         pf::Query cells;
         cells.setConnection(data.ADO_DB);
-        cells.setSql(QStringLiteral("select distinct w_id, smena, data from accounts_dep.smena where i_id=") + ID);
+        cells.setSql(QStringLiteral("select distinct w_id, smena, data from accounts_dep.smena where i_id=") + product);
         cells.open();
         upkeep::Locks locks;
         for (cells.first(); !cells.eof(); cells.next()) {
@@ -171,7 +169,7 @@ void deleteProductWithPositions(TDataModule6& data, qint64 id)
 
         // The rows the delete met: a position saved since the cells were read
         // feeds a cell not locked yet, and the whole delete runs again.
-        cells.setSql(QStringLiteral("delete from accounts_dep.smena s where s.i_id =") + ID +
+        cells.setSql(QStringLiteral("delete from accounts_dep.smena s where s.i_id =") + product +
                      QStringLiteral(" returning w_id, smena, data"));
         cells.open();
         for (cells.first(); !cells.eof(); cells.next()) {
@@ -182,7 +180,7 @@ void deleteProductWithPositions(TDataModule6& data, qint64 id)
                                   QStringLiteral("40001"));
         }
         cells.close();
-        data.DelSmena->setCommandText(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + ID);
+        data.DelSmena->setCommandText(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + product);
         data.DelSmena->execute();
         for (const auto& [worker, shift, date] : planned)
             upkeep::afterDelete(data, upkeep::ShiftCell{worker, shift, date});

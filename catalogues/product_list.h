@@ -32,6 +32,8 @@ public:
     void Button3Click();
     void FormActivate();
 
+    // The menu command "Изделия": the catalogue in browse-and-edit mode.
+    void openBrowse();
     // Opens the list as the product picker of the operation dialog.
     std::optional<ProductPick> pick();
     const std::optional<ProductPick>& picked() const { return picked_; }

@@ -59,6 +59,26 @@ TForm2::TForm2(QWidget* parent)
     finishLayout();
 }
 
+void TForm2::openNew()
+{
+    Edit1->clear();
+    setCaption(QStringLiteral("Заведение данных нового работника"));
+    Tag = 1;
+    reopenLookups();
+    showModal();
+}
+
+void TForm2::openChange(qint64 id, const QString& fio, const QString& position)
+{
+    setCaption(QStringLiteral("Изменение данных работника"));
+    Tag = 2;
+    reopenLookups();
+    Edit1->setText(fio);
+    EditedId = id;
+    showPosition(position);
+    showModal();
+}
+
 void TForm2::reopenLookups()
 {
     for (pf::Table* t : {staffpos, roles, department}) {

@@ -29,6 +29,11 @@ public:
     qint64 EditedId = 0;      // the worker changed in mode 2
     QString EditedPosition;   // that worker's stored position
 
+    // "Добавить" of the workers list: a new worker (mode 1).
+    void openNew();
+    // "Изменить": the worker `id` with his name and stored position (mode 2).
+    void openChange(qint64 id, const QString& fio, const QString& position);
+
     // Mode 2: the "Должность" picker shows the worker's stored position when
     // it is one of the list's.
     void showPosition(const QString& position);

@@ -2,7 +2,6 @@
 
 #include "catalogues/worker_dialog.h"
 #include "data/data_module.h"
-#include "journal/hours_dialog.h"
 
 #include "platform/sql/sql_text.h"
 #include "platform/ui/messages.h"
@@ -29,10 +28,20 @@ void TForm5::FormActivate()
     focusSearchBox();
 }
 
-std::optional<WorkerPick> TForm5::pick(int mode)
+void TForm5::openBrowse()
+{
+    Tag = 0;
+    DataModule6->Workers->open();
+    prepareBrowse({Button1, Button3});
+    showModal();
+    DataModule6->Workers->close();
+}
+
+std::optional<WorkerPick> TForm5::pick(int mode, const WorkerCheck& check)
 {
     Tag = mode;
     picked_.reset();
+    check_ = check;
     DataModule6->Workers->open();
     if (mode == 11)
         preparePick({Button3});
@@ -40,17 +49,14 @@ std::optional<WorkerPick> TForm5::pick(int mode)
         preparePick({Button3, Button1});
     showModal();
     finishPick();
+    check_ = {};
     DataModule6->Workers->close();
     return picked_;
 }
 
 void TForm5::Button1Click()
 {
-    Form2->Edit1->clear();
-    Form2->setCaption(QStringLiteral("Заведение данных нового работника"));
-    Form2->Tag = 1;
-    Form2->reopenLookups();
-    Form2->showModal();
+    Form2->openNew();
     reopenList();   // the cursor is on the first row
 }
 
@@ -63,35 +69,29 @@ void TForm5::Button2Click()
     const int row = workers->recNo();
     switch (Tag) {
     case 0:
-        Form2->setCaption(QStringLiteral("Изменение данных работника"));
-        Form2->Tag = 2;
-        Form2->reopenLookups();
-        Form2->Edit1->setText(workers->fieldByName(QStringLiteral("fio")).asString().trimmed());
-        Form2->EditedId = workers->fieldByName(QStringLiteral("id")).asLargeInt();
-        Form2->showPosition(workers->fieldByName(QStringLiteral("s_staffpos_hl")).asString());
-        Form2->showModal();
+        Form2->openChange(workers->fieldByName(QStringLiteral("id")).asLargeInt(),
+                          workers->fieldByName(QStringLiteral("fio")).asString().trimmed(),
+                          workers->fieldByName(QStringLiteral("s_staffpos_hl")).asString());
         reopenList();
         returnToRow(row);
         CloseFlag = 0;   // the catalogue stays open after an edit
         break;
     case 1:
-    case 24:
-    case 33:
-        picked_ = WorkerPick{workers->fieldByName(QStringLiteral("id")).asLargeInt(),
-                             workers->fieldByName(QStringLiteral("fio")).asString().trimmed(), 0};
-        break;
     case 11:
-        Form132->Label1->setText(workers->fieldByName(QStringLiteral("fio")).asString());
-        Form132->Edit1->clear();
-        if (Form132->showModal() == pf::ModalResult::Ok) {
-            picked_ = WorkerPick{workers->fieldByName(QStringLiteral("id")).asLargeInt(),
-                                 workers->fieldByName(QStringLiteral("fio")).asString().trimmed(),
-                                 Form132->Edit1->text().trimmed().toDouble()};
-            CloseFlag = 1;
-        } else {
+    case 24:
+    case 33: {
+        const WorkerPick chosen{workers->fieldByName(QStringLiteral("id")).asLargeInt(),
+                                workers->fieldByName(QStringLiteral("fio")).asString().trimmed(),
+                                workers->fieldByName(QStringLiteral("fio")).asString()};
+        // A refused choice leaves the list open for another.
+        if (check_ && !check_(chosen)) {
             CloseFlag = 0;
+            break;
         }
+        picked_ = chosen;
+        CloseFlag = 1;   // a question's dialog, closing, made the list active again
         break;
+    }
     default: CloseFlag = 0; break;
     }
     if (CloseFlag == 1)
@@ -125,17 +125,17 @@ void TForm5::Button3Click()
 // any is recorded the row stays.
 QVector<CatalogueList::Use> TForm5::workerUses(qint64 id)
 {
-    const QString w = pf::sql::number(id);
+    const QString worker = pf::sql::number(id);
     QStringList days;
     for (int day = 1; day <= 31; ++day)
         days << QStringLiteral("nullif(d%1, 0)").arg(day);
     return {
-        {QStringLiteral("exists (select 1 from accounts_dep.smena where w_id=%1)").arg(w),
+        {QStringLiteral("exists (select 1 from accounts_dep.smena where w_id=%1)").arg(worker),
          QStringLiteral("У работника есть записи в журнале смен.")},
-        {QStringLiteral("exists (select 1 from accounts_dep.fatigue where id_p=%1)").arg(w),
+        {QStringLiteral("exists (select 1 from accounts_dep.fatigue where id_p=%1)").arg(worker),
          QStringLiteral("У работника есть записи в журнале хоз. работ.")},
         {QStringLiteral("exists (select 1 from accounts_dep.h_tabel where w_id=%1 and num_nonnulls(%2) > 0)")
-             .arg(w, days.join(QStringLiteral(", "))),
+             .arg(worker, days.join(QStringLiteral(", "))),
          QStringLiteral("У работника есть часы в табеле.")},
     };
 }

@@ -29,3 +29,17 @@ BasisChooser::BasisChooser(const char* objectName, const QString& caption, const
     pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     pf::on(DBGrid1, &pf::DbGrid::rowDoubleClicked, this, [this] { Button1Click(); });
 }
+
+void BasisChooser::openWith(const AddBasis& add)
+{
+    add_ = add;
+    list_->open();
+    showModal();
+    add_ = {};
+}
+
+void BasisChooser::addBasisToHelper(qint64 worker, qint64 kind, double rate, double hours, int colour) const
+{
+    if (add_)
+        add_(worker, kind, rate, hours, colour);
+}

@@ -1,6 +1,5 @@
 #include "distribution_window.h"
 
-#include "app/journal_window.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
 #include "domain/day_cell_upkeep.h"
@@ -167,16 +166,22 @@ void TForm33::prepare(const QString& caption, prices::Distribution paid)
     sel_id_p = 0;
 }
 
-void TForm33::openBrigade()
+void TForm33::openBrigade(int shift, const QDate& date)
 {
+    shift_ = shift;
+    date_ = date;
     // The totals keep the last use's.
     prepare(QStringLiteral("Подсобный рабочий (134)"), prices::Distribution::Brigade);
+    showModal();
 }
 
-void TForm33::openPainting()
+void TForm33::openPainting(int shift, const QDate& date)
 {
+    shift_ = shift;
+    date_ = date;
     prepare(QStringLiteral("Оператор покраски (134)"), prices::Distribution::Painting);
     painting_temp_sum->close();
+    showModal();
 }
 
 void TForm33::FormActivate()
@@ -221,23 +226,18 @@ void TForm33::Button4Click()
 {
     if (sel_id_p == 0)
         return;
-    pf::Query* list = Form134->painting;
-    list->close();
-    list->paramByName(QStringLiteral("i_smena")).setInteger(Form1->CurSmena);
-    list->paramByName(QStringLiteral("d_date")).setDate(Form1->DateT->date());
-    list->open();
-    Form134->showModal();
+    Form134->openPositions(shift_, date_, [this](qint64 worker, qint64 kind, double rate, double hours, int colour) {
+        addBasis(worker, kind, rate, hours, colour);
+    });
 }
 
 void TForm33::Button5Click()
 {
     if (sel_id_p == 0)
         return;
-    pf::Query* list = Form135->fatigue;
-    list->close();
-    list->paramByName(QStringLiteral("d_date")).setDate(Form1->DateT->date());
-    list->open();
-    Form135->showModal();
+    Form135->openEntries(date_, [this](qint64 worker, qint64 kind, double rate, double hours, int colour) {
+        addBasis(worker, kind, rate, hours, colour);
+    });
 }
 
 void TForm33::addBasis(qint64 worker, qint64 kind, double rate, double hours, int colour)
@@ -310,8 +310,8 @@ void TForm33::Button1Click()
     const qint64 hours = Edit2->text().trimmed().toLongLong();
     const qint64 kind = prices::payKind(distribution);
     const qint64 helper = painting_temp->fieldByName(QStringLiteral("id_p")).asLargeInt();
-    const int shift = Form1->CurSmena;
-    const QDate date = Form1->DateT->date();
+    const int shift = shift_;
+    const QDate date = date_;
     // The helper's row, its timesheet cell and the scratch clean-up hold together.
     pf::Transaction transaction(*DataModule6->ADO_DB);
     // One unit priced at his pay, the kind as product, operation and colour.

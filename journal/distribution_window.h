@@ -42,9 +42,11 @@ public:
     double pay_factor = prices::kHelperShare;                            // that one's share
     qint64 sel_id_p = 0;                                                 // the chosen helper; 0 when none
 
-    // The opening steps of "Бригада" and "Покраска".
-    void openBrigade();
-    void openPainting();
+    // "Бригада" and "Покраска" of the journal window, shown modally for its
+    // shift and date: the positions offered as basis and the journal row
+    // written are of that shift and date.
+    void openBrigade(int shift, const QDate& date);
+    void openPainting(int shift, const QDate& date);
 
     void FormActivate();
     void Button3Click();
@@ -71,6 +73,8 @@ private:
     void showTotals();
     void showPay();
     void prepare(const QString& caption, prices::Distribution paid);
+    int shift_ = 1;   // the journal window's shift, 4 = overtime
+    QDate date_;      // the journal window's date
 };
 
 extern TForm33* Form33;

@@ -32,6 +32,15 @@ TForm132::TForm132(QWidget* parent) : pf::Form(parent)
     makeDialogFrame();
 }
 
+std::optional<double> TForm132::openHours(const QString& fio)
+{
+    Label1->setText(fio);
+    Edit1->clear();
+    if (showModal() != pf::ModalResult::Ok)
+        return std::nullopt;
+    return Edit1->text().trimmed().toDouble();
+}
+
 void TForm132::Button1Click()
 {
     // Letters or more hours than a journal row holds are named as such; empty, 0 or below is refused as 0 is.

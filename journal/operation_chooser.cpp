@@ -2,7 +2,6 @@
 
 #include "data/data_module.h"
 #include "domain/prices.h"
-#include "journal/distribution_window.h"
 
 #include "platform/ui/messages.h"
 
@@ -40,6 +39,14 @@ TForm134::TForm134(QWidget* parent)
     ins_person = DataModule6->newCommand(this, "ins_person");
 }
 
+void TForm134::openPositions(int shift, const QDate& date, const AddBasis& add)
+{
+    painting->close();
+    painting->paramByName(QStringLiteral("i_smena")).setInteger(shift);
+    painting->paramByName(QStringLiteral("d_date")).setDate(date);
+    openWith(add);
+}
+
 void TForm134::Button1Click()
 {
     if (!hasChoice())
@@ -51,7 +58,7 @@ void TForm134::Button1Click()
         return;
     }
     const double rate = prices::basisRate(painting->fieldByName(QStringLiteral("f_summ")).asFloat(), hours);
-    Form33->addBasis(painting->fieldByName(QStringLiteral("w_id")).asLargeInt(),
+    addBasisToHelper(painting->fieldByName(QStringLiteral("w_id")).asLargeInt(),
                      painting->fieldByName(QStringLiteral("v_id")).asLargeInt(), rate, hours,
                      painting->fieldByName(QStringLiteral("color")).asInteger());
     setModalResult(pf::ModalResult::Ok);

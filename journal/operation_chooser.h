@@ -12,6 +12,10 @@ public:
     pf::Query* painting;       // the groups of one date and shift
     pf::Command* ins_person;   // the basis rows
 
+    // "Добавить" of the distribution window: the groups of the journal's
+    // shift and date; the chosen one goes to `add`.
+    void openPositions(int shift, const QDate& date, const AddBasis& add);
+
     void Button1Click() override;
 };
 

@@ -1,12 +1,12 @@
 #include "shift_position_dialog.h"
 
-#include "app/journal_window.h"
 #include "catalogues/price_list.h"
 #include "catalogues/worker_list.h"
 #include "data/data_module.h"
 #include "domain/day_cell_upkeep.h"
 #include "domain/prices.h"
 #include "domain/product_kinds.h"
+#include "journal/hours_dialog.h"
 
 #include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
@@ -262,12 +262,34 @@ void TForm11::clearEntry()
     Tag = 1;
 }
 
-void TForm11::prepareNew(const QDate& date)
+void TForm11::openNew(const QDate& date, int shift, bool dayOff)
 {
+    shift_ = shift;
+    dayOff_ = dayOff;
     DTimeP->setDate(date);
     clearEntry();
     SavedId = 0;
     Button6Tag = 0;
+    showModal();
+}
+
+void TForm11::openChange(pf::Query& row, int shift, bool dayOff)
+{
+    shift_ = shift;
+    dayOff_ = dayOff;
+    Tag = 2;
+    prepareFromRow(row);
+    showModal();
+}
+
+void TForm11::openCopy(pf::Query& row, int shift, bool dayOff)
+{
+    shift_ = shift;
+    dayOff_ = dayOff;
+    Tag = 3;
+    prepareFromRow(row);
+    showModal();
+    Tag = 0;
 }
 
 void TForm11::prepareFromRow(pf::Query& row)
@@ -277,8 +299,6 @@ void TForm11::prepareFromRow(pf::Query& row)
     SavedId = 0;
     Button6Tag = 0;
     setCaption(QStringLiteral("Изменение данных о позиции (11)"));
-    if (Tag != 3)
-        Tag = 2;
     opened_ = {row.fieldByName(QStringLiteral("id")).asLargeInt(), row.fieldByName(QStringLiteral("xmin")).asString(),
                upkeep::ShiftCell{row.fieldByName(QStringLiteral("w_id")).asLargeInt(),
                                  row.fieldByName(QStringLiteral("smena")).asInteger(),
@@ -298,6 +318,7 @@ void TForm11::prepareFromRow(pf::Query& row)
     WorkerId = row.fieldByName(QStringLiteral("w_id")).asLargeInt();
     ProductId = row.fieldByName(QStringLiteral("i_id")).asLargeInt();
     OperationId = row.fieldByName(QStringLiteral("o_id")).asLargeInt();
+    rowOperation_ = OperationId;
     Edit6->setText(row.fieldByName(QStringLiteral("time")).asString());
     showColour(isPainting(vid), row.fieldByName(QStringLiteral("color")).asString().trimmed());
 }
@@ -313,8 +334,8 @@ void TForm11::Button3Click()
 void TForm11::Button4Click()
 {
     // A new position starts at the first operation, a changed one at its own.
-    const qint64 at = Tag == 1 ? 0 : Form1->CurQuery->fieldByName(QStringLiteral("o_id")).asLargeInt();
-    if (const std::optional<OperationPick> pick = Form4->pick(Form1->CBox1->isChecked(), Form1->CurSmena, at)) {
+    const qint64 at = Tag == 1 ? 0 : rowOperation_;
+    if (const std::optional<OperationPick> pick = Form4->pick(dayOff_, shift_, at)) {
         ProductId = pick->productId;
         OperationId = pick->operationId;
         UnitPrice = pick->price;
@@ -393,7 +414,7 @@ void TForm11::Button1Click()
     values.hours = hours;
     values.price = prices::journalPrice(UnitPrice);
     values.date = DTimeP->date();
-    values.shift = Form1->CurSmena;
+    values.shift = shift_;
     values.colour = Colour;
     values.entered = pf::Application::today();
     pf::Query* journal = DataModule6->shiftQuery(values.shift);
@@ -501,7 +522,13 @@ void TForm11::CheckBox1Click()
 
 void TForm11::Button5Click()
 {
-    const std::optional<WorkerPick> pick = Form5->pick(11);
+    // His hours are asked while the list is open: without them he is not chosen.
+    double helperHours = 0;
+    const std::optional<WorkerPick> pick = Form5->pick(11, [&helperHours](const WorkerPick& worker) {
+        const std::optional<double> hours = Form132->openHours(worker.storedFio);
+        helperHours = hours.value_or(0);
+        return hours.has_value();
+    });
     if (!pick)
         return;
     const double qty = quantity().value_or(0);
@@ -515,7 +542,7 @@ void TForm11::Button5Click()
     ins_person->setCommandText(
         QStringLiteral("insert into accounts_dep.person_temp(id_smena, id_person, f_count, f_time, type) values(") +
         number(SavedId) + QStringLiteral(",") + number(pick->id) + QStringLiteral(", ") + number(rate) +
-        QStringLiteral(", ") + number(pick->hours) + QStringLiteral(",1)"));
+        QStringLiteral(", ") + number(helperHours) + QStringLiteral(",1)"));
     ins_person->execute();
     reopenPerson();
 }
@@ -542,12 +569,12 @@ void TForm11::Button6Click()
                                person->fieldByName(QStringLiteral("id")).asLargeInt(),
                                person->fieldByName(QStringLiteral("f_count")).asFloat(),
                                person->fieldByName(QStringLiteral("f_time")).asFloat()});
-        position::payHelpers(*DataModule6, ProductId, Colour, DTimeP->date(), Form1->CurSmena, helpers);
+        position::payHelpers(*DataModule6, ProductId, Colour, DTimeP->date(), shift_, helpers);
         setEntryEnabled(true);
         person->close();
         setPanelEnabled(false);
         CheckBox1->setChecked(false);
-        Form1->CurQuery->refresh();   // back on the same row number
+        DataModule6->shiftQuery(shift_)->refresh();   // the journal's, back on the same row number
     }
     if (Button6Tag != 0) {
         Button6Tag = 0;

@@ -17,7 +17,8 @@
 
 // "Заведение новой позиции (11)" / "Изменение данных о позиции (11)": one
 // position of the shift journal, new (mode 1), changed (2) or copied (3), in
-// the journal window's shift; after a save, the auxiliary workers who helped.
+// the shift the journal window hands over; after a save, the auxiliary
+// workers who helped.
 class TForm11 : public pf::Form {
     Q_OBJECT
 public:
@@ -62,10 +63,15 @@ public:
     int Colour = 0;
     qint64 SavedId = 0;   // the position saved last; 0 before
 
-    // Opening steps of the journal window's commands.
-    void prepareNew(const QDate& date);
-    // "Изменить" (and "Копия" in mode 3): the current row of the shift query.
-    void prepareFromRow(pf::Query& row);
+    // The journal window's commands, each shown modally; the journal window
+    // hands over its shift and whether its date is a day off (both price the
+    // picked operation), and re-reads its shifts itself afterwards.
+    // "Добавить": a new position of `date` (mode 1).
+    void openNew(const QDate& date, int shift, bool dayOff);
+    // "Изменить": the current row of the shift's journal (mode 2).
+    void openChange(pf::Query& row, int shift, bool dayOff);
+    // "Копия": that row saved as a new position (mode 3).
+    void openCopy(pf::Query& row, int shift, bool dayOff);
 
     void FormActivate();
     void FormClose();
@@ -90,6 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows a journal row's position in the boxes.
+    void prepareFromRow(pf::Query& row);
     // "Кол-во" as a number: digits, or a stored quantity with a fraction; none when malformed.
     std::optional<double> quantity() const;
     QString quantityLiteral() const;
@@ -102,6 +110,9 @@ private:
     bool showCurrent();
     bool freshlyShown_ = false;
     position::Opened opened_;   // the row "Изменить" opened, as it was read
+    int shift_ = 1;             // the journal window's shift, 4 = overtime
+    bool dayOff_ = false;       // the journal window's date is a day off
+    qint64 rowOperation_ = 0;   // the opened row's operation, where the operation picker starts
 };
 
 extern TForm11* Form11;

@@ -33,3 +33,14 @@ TForm15::TForm15(QWidget* parent) : ReportForm("Form15", QStringLiteral("Таб�
     layout.detail = band(detail);
     layout.pageFooter = pageNumberFooter();
 }
+
+void TForm15::openMonth(int month, int year, const QString& title)
+{
+    H_Tabel->close();
+    H_Tabel->paramByName(QStringLiteral("mnth")).setValue(month);
+    H_Tabel->paramByName(QStringLiteral("yea")).setValue(year);
+    H_Tabel->open();
+    setLabel(QStringLiteral("QRLabel33"), title);
+    openPreview();
+    H_Tabel->close();
+}

@@ -74,6 +74,12 @@ const QVector<pf::report::Page>& ReportForm::prepare()
     return pages_;
 }
 
+void ReportForm::openPreview()
+{
+    prepare();
+    previewReport();
+}
+
 void ReportForm::previewReport()
 {
     pf::report::preview(layout, pages_, caption(), this);

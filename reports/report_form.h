@@ -33,6 +33,9 @@ public:
 
     // Sets the text of a named label (the title "QRLabel1").
     void setLabel(const QString& name, const QString& text);
+    // Prepares the pages from the query as its opener left it and shows their
+    // print preview; modal, as every window.
+    void openPreview();
     // Runs through the query (its filter applies) and keeps the pages.
     const QVector<pf::report::Page>& prepare();
     void previewReport();

@@ -88,6 +88,12 @@ TForm18::TForm18(QWidget* parent) : pf::Form(parent)
     pf::on(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
 }
 
+void TForm18::openReports(const QDate& today)
+{
+    proposePeriod(today);
+    showModal();
+}
+
 void TForm18::proposePeriod(const QDate& today)
 {
     const QDate current(today.year(), today.month(), 1);
@@ -123,8 +129,7 @@ void TForm18::printReport(ReportForm& report, int pairs, const QString& title)
     report.setLabel(QStringLiteral("QRLabel1"),
                     title + pf::sql::dateText(DTPicker1->date()) + QStringLiteral(" по ") +
                         pf::sql::dateText(DTPicker2->date()));
-    report.prepare();
-    report.previewReport();
+    report.openPreview();
     q->close();
 }
 

@@ -27,7 +27,10 @@ public:
     QPushButton* Button5;          // "Выход"
     pf::Query* XLS_Rep;            // quantities per product, operation and colour, for the export
 
-    // The opening step of the menu command: the previous month as the period.
+    // The menu command "Сводные отчеты": the month before `today` as the
+    // period, shown modally.
+    void openReports(const QDate& today);
+    // The previous month as the period.
     void proposePeriod(const QDate& today);
     // The product-kind choice as the filter of a query.
     void applyKindFilter(pf::DataSet& query);

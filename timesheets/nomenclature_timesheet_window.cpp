@@ -149,14 +149,14 @@ void TForm31::ComboBox1Change()
         return;
     H_Tabel_Eh->close();
     cur->close();
-    const int M = month(), Y = year();
-    setPeriod(*cur, M, Y);
+    const int monthNumber = month(), yearNumber = year();
+    setPeriod(*cur, monthNumber, yearNumber);
     cur->open();
     H_Tabel_Eh->open();
 
     // Days past the month's end keep their place.
     QVector<pf::GridColumn> columns = DBGridEh1->columns();
-    markDays(columns, kDayColumn, M, Y, palette());
+    markDays(columns, kDayColumn, monthNumber, yearNumber, palette());
     DBGridEh1->setColumns(columns);
 }
 

@@ -32,10 +32,9 @@ public:
     int month() const { return ComboBox1->currentIndex() + 1; }
     int year() const { return cb_year->currentText().toInt(); }
 
-    // Opens the window modally on today's month in a mode (7777 or 7778).
-    void openMode(int tag);
-    void N22Click() { openMode(7777); }   // "Табель хоз. работ" > "По номенклатуре"
-    void N19Click() { openMode(7778); }   // "Табель ср. сдельная" > "По номенклатуре"
+    // The journal window's menu commands, each on today's month, shown modally.
+    void openUtilityByGroup() { openMode(7777); }   // "Табель хоз. работ" > "По номенклатуре"
+    void openAverageRateByGroup() { openMode(7778); }   // "Табель ср. сдельная" > "По номенклатуре"
 
     void ComboBox1Change();
     void Button5Click();
@@ -43,6 +42,10 @@ public:
 
     // The timesheet of utility work (true) or of the average piece rate.
     static QString groupSql(bool utility);
+
+private:
+    // Opens the window modally on today's month in a mode (7777 or 7778).
+    void openMode(int tag);
 };
 
 extern TForm31* Form31;

@@ -102,7 +102,7 @@ TForm30::TForm30(QWidget* parent) : pf::Form(parent)
     pf::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
-void TForm30::N23Click()
+void TForm30::openPayroll()
 {
     const QDate today = pf::Application::today();
     pf::guarded([&] {
@@ -119,11 +119,11 @@ void TForm30::ComboBox1Change()
 {
     H_Tabel_Mem->close();
     H_Tabel->close();
-    const int M = month(), Y = year();
+    const int monthNumber = month(), yearNumber = year();
     for (const char* lower : {"data1", "data3"})
-        H_Tabel->paramByName(QLatin1String(lower)).setDate(firstDay(M, Y));
+        H_Tabel->paramByName(QLatin1String(lower)).setDate(firstDay(monthNumber, yearNumber));
     for (const char* upper : {"data2", "data4"})
-        H_Tabel->paramByName(QLatin1String(upper)).setDate(nextFirstDay(M, Y));
+        H_Tabel->paramByName(QLatin1String(upper)).setDate(nextFirstDay(monthNumber, yearNumber));
     H_Tabel->open();
     H_Tabel_Mem->open();
 }

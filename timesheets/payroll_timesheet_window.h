@@ -30,7 +30,7 @@ public:
     int year() const { return cb_year->currentText().toInt(); }
 
     // The menu command "Общий табель ЗП": today's month, shown modally.
-    void N23Click();
+    void openPayroll();
     void ComboBox1Change();
     void Button2Click();
 

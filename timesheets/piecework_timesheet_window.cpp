@@ -215,22 +215,22 @@ void TForm27::openMode(const Mode& mode)
     q_year->close();
 }
 
-void TForm27::N9Click()
+void TForm27::openPiecework()
 {
     openMode({9, QStringLiteral("Табель сделка (27)"), H_Tabel0, 238, false, true});
 }
 
-void TForm27::N20Click()
+void TForm27::openUtilityByWorker()
 {
     openMode({14, QStringLiteral("Табель хоз. работы (27)"), H_Tabel7777, 208, true, true});
 }
 
-void TForm27::N18Click()
+void TForm27::openAverageRateByWorker()
 {
     openMode({15, QStringLiteral("Табель ср. сдельная (27)"), H_Tabel7778, 208, true, true});
 }
 
-void TForm27::N17Click()
+void TForm27::openGeneral()
 {
     openMode({17, QStringLiteral("Общий табель (27)"), H_Tabel_all, 304, false, false});
 }
@@ -239,19 +239,19 @@ void TForm27::ComboBox1Change()
 {
     if (!cur)
         return;
-    const int M = month(), Y = year();
+    const int monthNumber = month(), yearNumber = year();
     cur->close();
-    setPeriod(*cur, M, Y);
+    setPeriod(*cur, monthNumber, yearNumber);
     cur->open();
     for (pf::Query* q : {all_price, price, price7, price8}) {
         q->close();
-        setPeriod(*q, M, Y);
+        setPeriod(*q, monthNumber, yearNumber);
     }
     openTotals();
 
     // Days past the month's end are hidden, the name column wider by their width.
     QVector<pf::GridColumn> columns = DBGrid->columns();
-    const int days = markDays(columns, kDayColumn, M, Y, palette());
+    const int days = markDays(columns, kDayColumn, monthNumber, yearNumber, palette());
     for (int d = 1; d <= 31; ++d)
         columns[kDayColumn + d - 1].visible = d <= days;
     columns[0].width = mode_.nameWidth + 20 * (31 - days);
@@ -280,10 +280,13 @@ void TForm27::Button3Click()
 {
     if (!cur)
         return;
-    const int M = month(), Y = year();
+    const int monthNumber = month(), yearNumber = year();
     cur->close();
     rebuildMonth(
-        PB, M, Y, [M, Y](const rebuild::Progress& progress) { rebuild::utilityRows(*DataModule6, M, Y, progress); },
+        PB, monthNumber, yearNumber,
+        [monthNumber, yearNumber](const rebuild::Progress& progress) {
+            rebuild::utilityRows(*DataModule6, monthNumber, yearNumber, progress);
+        },
         [this] { cur->open(); });
 }
 

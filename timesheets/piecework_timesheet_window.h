@@ -43,22 +43,11 @@ public:
     QProgressBar* PB;
     QPushButton* Button1;   // "Выход"
 
-    // How a menu command opens the window.
-    struct Mode {
-        int tag;
-        QString caption;
-        pf::Query* query;
-        int nameWidth;
-        bool nightColumn;   // the day/night column
-        bool rateColumn;    // "Час (р.)"
-    };
-    // Opens the window modally on today's month in a mode, and puts the grid
-    // back afterwards.
-    void openMode(const Mode& mode);
-    void N9Click();    // "Табель сделка"
-    void N17Click();   // "Общий табель"
-    void N20Click();   // "Табель хоз. работ" > "По людям"
-    void N18Click();   // "Табель ср. сдельная" > "По людям"
+    // The journal window's menu commands, each on today's month, shown modally.
+    void openPiecework();             // "Табель сделка": mode 9
+    void openGeneral();               // "Общий табель": mode 17
+    void openUtilityByWorker();       // "Табель хоз. работ" > "По людям": mode 14
+    void openAverageRateByWorker();   // "Табель ср. сдельная" > "По людям": mode 15
 
     int month() const { return ComboBox1->currentIndex() + 1; }
     int year() const { return cb_year->currentText().toInt(); }
@@ -78,6 +67,18 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // How a menu command opens the window.
+    struct Mode {
+        int tag;
+        QString caption;
+        pf::Query* query;
+        int nameWidth;
+        bool nightColumn;   // the day/night column
+        bool rateColumn;    // "Час (р.)"
+    };
+    // Opens the window modally on today's month in a mode, and puts the grid
+    // back afterwards.
+    void openMode(const Mode& mode);
     void openTotals();
     Mode mode_{};   // the current one: its name width before hidden days widen it, its columns
 };

@@ -115,7 +115,7 @@ QVector<pf::Query*> TForm19::queries() const
     return {DataModule6->H_Tabel_1, DataModule6->H_Tabel_2, DataModule6->H_Tabel_3};
 }
 
-void TForm19::open(const QDate& date)
+void TForm19::openMonth(const QDate& date)
 {
     ComboBox1->setCurrentIndex(date.month() - 1);
     // 2007 to next year, and a year outside them when the date lies there.
@@ -142,19 +142,19 @@ void TForm19::closeGrids()
 
 void TForm19::ComboBox1Change()
 {
-    const int M = month(), Y = year();
-    days_ = daysIn(M, Y);
+    const int monthNumber = month(), yearNumber = year();
+    days_ = daysIn(monthNumber, yearNumber);
     for (pf::Query* q : queries()) {
         q->close();
-        q->paramByName(QStringLiteral("mnth")).setValue(M);
-        q->paramByName(QStringLiteral("yea")).setValue(Y);
-        q->paramByName(QStringLiteral("date1")).setDate(firstDay(M, Y));
-        q->paramByName(QStringLiteral("date2")).setDate(nextFirstDay(M, Y));
+        q->paramByName(QStringLiteral("mnth")).setValue(monthNumber);
+        q->paramByName(QStringLiteral("yea")).setValue(yearNumber);
+        q->paramByName(QStringLiteral("date1")).setDate(firstDay(monthNumber, yearNumber));
+        q->paramByName(QStringLiteral("date2")).setDate(nextFirstDay(monthNumber, yearNumber));
     }
     // Days past the month's end are also read-only (see the cell marks).
     for (pf::DbGrid* grid : grids()) {
         QVector<pf::GridColumn> columns = grid->columns();
-        markDays(columns, 1, M, Y, palette());
+        markDays(columns, 1, monthNumber, yearNumber, palette());
         grid->setColumns(columns);
     }
     openGrids();
@@ -192,24 +192,19 @@ void TForm19::Button5Click()
 
 void TForm19::Button1Click()
 {
-    const int M = month(), Y = year();
+    const int monthNumber = month(), yearNumber = year();
     closeGrids();
     rebuildMonth(
-        PB, M, Y, [M, Y](const rebuild::Progress& progress) { rebuild::shiftRows(*DataModule6, M, Y, progress); },
+        PB, monthNumber, yearNumber,
+        [monthNumber, yearNumber](const rebuild::Progress& progress) {
+            rebuild::shiftRows(*DataModule6, monthNumber, yearNumber, progress);
+        },
         [this] { openGrids(); });
 }
 
 void TForm19::Button6Click()
 {
-    pf::Query* q = Form15->H_Tabel;
-    q->close();
-    q->paramByName(QStringLiteral("mnth")).setValue(month());
-    q->paramByName(QStringLiteral("yea")).setValue(year());
-    q->open();
-    Form15->setLabel(QStringLiteral("QRLabel33"), monthTitle(month(), year()) + QStringLiteral(" г."));
-    Form15->prepare();
-    Form15->previewReport();
-    q->close();
+    Form15->openMonth(month(), year(), monthTitle(month(), year()) + QStringLiteral(" г."));
 }
 
 void TForm19::Button2Click()

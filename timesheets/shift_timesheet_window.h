@@ -32,7 +32,7 @@ public:
 
     // The menu command "Табель по сменам": the month of the journal window's
     // date, shown modally; the grids are closed again afterwards.
-    void open(const QDate& date);
+    void openMonth(const QDate& date);
 
     int month() const { return ComboBox1->currentIndex() + 1; }
     int year() const { return ComboBox2->currentText().toInt(); }

@@ -5,7 +5,6 @@
 #include "data/data_module.h"
 #include "domain/day_cell_upkeep.h"
 #include "domain/prices.h"
-#include "utility/utility_journal_window.h"
 
 #include "platform/sql/sql_text.h"
 #include "platform/ui/handler.h"
@@ -89,6 +88,39 @@ TForm24::TForm24(QWidget* parent) : pf::Form(parent)
     connect(Edit6, &QLineEdit::textChanged, this, [this] { showPrice(); });
 }
 
+void TForm24::openNew(pf::Query& journal, const QDate& date, bool dayOff, int shift)
+{
+    journal_ = &journal;
+    date_ = date;
+    dayOff_ = dayOff;
+    shift_ = shift;
+    Tag = 0;
+    type_work->open();
+    Edit1->clear();
+    Edit2->clear();
+    Edit6->setText(QStringLiteral("0"));
+    CBox1->setChecked(false);
+    CBox1->setEnabled(true);
+    sel_id_p = 0;
+    sel_id_nom = 0;
+    chooseKind(7777);
+    showModal();
+    type_work->close();
+}
+
+void TForm24::openChange(pf::Query& journal, const QDate& date, bool dayOff)
+{
+    journal_ = &journal;
+    date_ = date;
+    dayOff_ = dayOff;
+    Tag = 1;
+    type_work->open();
+    showEntry(journal);
+    CBox1->setEnabled(false);
+    showModal();
+    type_work->close();
+}
+
 void TForm24::chooseKind(qint64 kind)
 {
     cb_type_work->setKeyValue(kind);
@@ -157,12 +189,12 @@ void TForm24::Button1Click()
         return;
     }
     const qint64 kind = cb_type_work->keyValue().toLongLong();
-    const bool dayOff = Form25->CBox1->isChecked();
+    const bool dayOff = dayOff_;
     const int night = CBox1->isChecked() ? 1 : 0;
     const double price =
         prices::utilityHourPrice(type_work->fieldByName(QStringLiteral("price")).asFloat(), dayOff, night == 1);
-    const QDate date = Form25->DTPcker1->date();
-    pf::Query* journal = Form25->fatigue;
+    const QDate date = date_;
+    pf::Query* journal = journal_;
     const upkeep::UtilityCell cell{sel_id_p, kind, night, sel_id_nom, date};
 
     // A change: the entry as the journal read it. It keeps its own date; the
@@ -196,7 +228,7 @@ void TForm24::Button1Click()
                 number(sel_id_nom) + QStringLiteral(", ") + number(kind) + QStringLiteral(" ,") + number(sel_id_p) +
                 QStringLiteral(", ") + pf::sql::quote(pf::sql::dateText(date)) + QStringLiteral(", ") +
                 number(qint64(date.month())) + QStringLiteral(", ") + number(qint64(date.year())) +
-                QStringLiteral(", ") + number(qint64(Form25->cur_smena)) + QStringLiteral(", ") + number(hours) +
+                QStringLiteral(", ") + number(qint64(shift_)) + QStringLiteral(", ") + number(hours) +
                 QStringLiteral(", ") + number(price) + QStringLiteral(", ") + number(qint64(dayOff ? 1 : 0)) +
                 QStringLiteral(", ") + number(qint64(night)) + QStringLiteral(")"));
             DataModule6->SQL_exec->execute();

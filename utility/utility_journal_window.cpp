@@ -101,6 +101,12 @@ TForm25::TForm25(QWidget* parent) : pf::Form(parent)
     pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
+void TForm25::openDay(const QDate& date)
+{
+    setDate(date);   // read when the window activates
+    showModal();
+}
+
 void TForm25::setDate(const QDate& date)
 {
     const QSignalBlocker quiet(DTPcker1);
@@ -139,30 +145,14 @@ void TForm25::CBox1Click()
 
 void TForm25::Button5Click()
 {
-    Form24->Tag = 0;
-    Form24->type_work->open();
-    Form24->Edit1->clear();
-    Form24->Edit2->clear();
-    Form24->Edit6->setText(QStringLiteral("0"));
-    Form24->CBox1->setChecked(false);
-    Form24->CBox1->setEnabled(true);
-    Form24->sel_id_p = 0;
-    Form24->sel_id_nom = 0;
-    Form24->chooseKind(7777);
-    Form24->showModal();
-    Form24->type_work->close();
+    Form24->openNew(*fatigue, DTPcker1->date(), CBox1->isChecked(), cur_smena);
 }
 
 void TForm25::Button6Click()
 {
     if (!fatigue->active() || fatigue->isEmpty())
         return;
-    Form24->Tag = 1;
-    Form24->type_work->open();
-    Form24->showEntry(*fatigue);
-    Form24->CBox1->setEnabled(false);
-    Form24->showModal();
-    Form24->type_work->close();
+    Form24->openChange(*fatigue, DTPcker1->date(), CBox1->isChecked());
 }
 
 void TForm25::Button7Click()

@@ -28,6 +28,9 @@ public:
 
     int cur_smena = 1;   // the shift written into new entries
 
+    // "Ср.сд./хоз. работы" of the journal window: the entries of its date,
+    // shown modally.
+    void openDay(const QDate& date);
     // The journal window's date, copied in without re-reading the journal;
     // "Выходной" follows the date as on a date change.
     void setDate(const QDate& date);

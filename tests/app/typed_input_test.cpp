@@ -94,13 +94,8 @@ protected:
             Form1->Button1->click();
             break;
         case Dialog::Hours:
-            modals.on("Form5", [&](pf::Form&) {
-                EXPECT_TRUE(DataModule6->Workers->locate("fio", QString("Петрова А.С.")));
-                modals.on("Form132", [&](pf::Form& form) { return run(form, Form132->Button1); });
-                Form5->Button2->click();
-                return pf::ModalResult::Cancel;
-            });
-            Form5->pick(11);   // as the position dialog's "Добавить" asks for a helper
+            modals.on("Form132", [&](pf::Form& form) { return run(form, Form132->Button1); });
+            Form132->openHours(QStringLiteral("Петрова А.С."));   // as the position dialog asks a helper's hours
             break;
         case Dialog::Distribution:
             modals.on("Form33", [&](pf::Form& form) {

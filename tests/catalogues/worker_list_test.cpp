@@ -308,11 +308,16 @@ TEST_F(WorkerListTest, AuxiliaryPickAsksForHoursAndStaysOpenUntilTheyAreGiven)
             EXPECT_EQ(Form5->modalResult(), pf::ModalResult::Ok);
             return pf::ModalResult::None;
         });
-        const std::optional<WorkerPick> pick = Form5->pick(11);
+        // The hours are the caller's question, asked as the position dialog asks them.
+        std::optional<double> hours;
+        const std::optional<WorkerPick> pick = Form5->pick(11, [&hours](const WorkerPick& worker) {
+            hours = Form132->openHours(worker.storedFio);
+            return hours.has_value();
+        });
         EXPECT_EQ(hoursAsked, 3);
         ASSERT_TRUE(pick);
         EXPECT_EQ(pick->id, plant->ivanov);
-        EXPECT_EQ(pick->hours, 4.0);
+        EXPECT_EQ(hours, 4.0);
     });
 }
 

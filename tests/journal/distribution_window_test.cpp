@@ -123,6 +123,38 @@ TEST_F(DistributionTest, BrigadeAndPaintingPayTheirShareOfTheBasis)
     EXPECT_EQ(db->count("accounts_dep.painting_temp"), 0);
 }
 
+// The window reads nothing of the journal window: the shift and date it is
+// opened for choose the positions offered and date the row it writes.
+TEST_F(DistributionTest, WorksOnTheShiftAndDateItIsOpenedFor)
+{
+    for (int shift : {1, 2})
+        db->exec(QString("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, time) "
+                         "values (%1, %2, %3, %4, 1, 0, '2024-06-03', %5, 5)")
+                     .arg(plant->petrova)
+                     .arg(plant->product)
+                     .arg(plant->operation)
+                     .arg(shift * 100)
+                     .arg(shift));
+    inJournal(kMonday, [&] {
+        Form1->DateT->setDate(kMonday.addDays(1));   // the journal shows shift 1 of another date
+        modals.on("Form33", [&](pf::Form&) {
+            chooseHelper("Иванов И.И.");
+            modals.on("Form134", [&](pf::Form&) {
+                EXPECT_EQ(Form134->painting->recordCount(), 1);
+                EXPECT_EQ(Form134->painting->fieldByName("f_summ").asString(), "200");
+                Form134->Button1->click();
+                return pf::ModalResult::None;
+            });
+            Form33->Button4->click();
+            EXPECT_EQ(Form33->Label7->text(), "224");
+            Form33->Button1->click();
+            return pf::ModalResult::None;
+        });
+        Form33->openBrigade(2, kMonday);
+    });
+    EXPECT_EQ(journalRow(7781), QString("%1/7781/7781/7781/224/1/0/8/no/2/2024-06-03").arg(plant->ivanov));
+}
+
 TEST_F(DistributionTest, AverageRateBasisRoundedPayAndWhatExitLeaves)
 {
     db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price) values "

@@ -119,6 +119,28 @@ TEST_F(ShiftPositionTest, NewPositionTakesTheFactoredPriceAndItsHoursReachTheTim
     EXPECT_EQ(cell(plant->ivanov, 4).toInt(), 8);
 }
 
+// The dialog reads nothing of the journal window: the shift and day-off mark
+// it is opened with price the operation and shift the position.
+TEST_F(ShiftPositionTest, PricesAndSavesForTheShiftItIsOpenedWith)
+{
+    inJournal(kMonday, [&] {
+        EXPECT_EQ(Form1->CurSmena, 1);   // a working day's first shift on the journal window
+        modals.on("Form11", [&](pf::Form&) {
+            pickWorker("Иванов И.И.");
+            pickOperation(plant->operation);
+            EXPECT_EQ(Form11->Edit7->text(), "30");   // day off in overtime
+            Form11->Edit3->setText("10");
+            Form11->Edit6->setText("8");
+            Form11->Button1->click();
+            Form11->Button2->click();
+            return pf::ModalResult::None;
+        });
+        Form11->openNew(kMonday, 4, true);
+    });
+    EXPECT_EQ(db->scalar("select cena::text || '/' || smena || '/' || data from accounts_dep.smena").toString(),
+              "30/4/2024-06-03");
+}
+
 TEST_F(ShiftPositionTest, RefusesEmptyFieldsDefectsAboveQuantityAndCopies)
 {
     position(12.5, 10, 0, 8);
