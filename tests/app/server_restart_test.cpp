@@ -1,4 +1,5 @@
 #include "kit/journal_fixture.h"
+#include "kit/kit.h"
 #include "kit/test_server.h"
 
 #include "app/build_stamp.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/journal_fixture.h"
+#include "kit/kit.h"
 
 #include "app/journal_window.h"
 #include "build_constants.h"

@@ -1,4 +1,5 @@
 #include "kit/journal_fixture.h"
+#include "kit/kit.h"
 
 #include "data/data_module.h"
 

@@ -205,4 +205,18 @@ void UiTest::TearDown()
     pf::Application::resetTerminated();
 }
 
+int runTests(int argc, char** argv, const std::function<void()>& configure)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    pf::GuardedApplication application(argc, argv);   // as the client runs its handlers
+    pf::Application::ensureUtf8Text();                // after Qt, which sets the locale from the environment
+    application.setQuitOnLastWindowClosed(false);
+    pf::Application::installRussian();
+    if (configure)
+        configure();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
 }   // namespace kit

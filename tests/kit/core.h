@@ -115,4 +115,8 @@ protected:
     ModalScript modals;
 };
 
+// The test programs' main: a headless application with Russian texts for
+// Qt's own dialogs; `configure` runs once the application exists.
+int runTests(int argc, char** argv, const std::function<void()>& configure = {});
+
 }   // namespace kit

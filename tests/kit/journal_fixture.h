@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/kit.h"
+#include "kit/core.h"
 
 // A small plant in a fresh database: two workers, one product in a group,
 // an operation with norms and one without, for journal and upkeep tests.

@@ -1,4 +1,5 @@
 #include "kit/journal_fixture.h"
+#include "kit/kit.h"
 #include "kit/painted_grid.h"
 
 #include "app/journal_window.h"

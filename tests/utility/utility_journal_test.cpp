@@ -1,4 +1,5 @@
 #include "kit/journal_fixture.h"
+#include "kit/kit.h"
 
 #include "app/journal_window.h"
 #include "build_constants.h"
