@@ -1,5 +1,6 @@
 #include "kit/journal_fixture.h"
 #include "kit/picks.h"
+#include "kit/position_steps.h"
 
 #include "app/journal_window.h"
 #include "build_constants.h"
@@ -48,12 +49,6 @@ protected:
         });
         command->click();
     }
-    void pickWorker(const QString& fio) { kit::pickWorker(modals, Form11->Button3, fio); }
-    void pickOperation(int operation) { kit::pickOperation(modals, Form11->Button4, operation); }
-    void addHelper(const QString& fio, const QString& hours)
-    {
-        kit::pickWorkerWithHours(modals, Form11->Button5, fio, hours);
-    }
     int position(double price, int quantity, int defects, int hours, int worker = -1)
     {
         return db
@@ -77,6 +72,7 @@ protected:
     }
 
     std::unique_ptr<JournalFixture> plant;
+    kit::PositionDialog dialog{modals};
 };
 
 TEST_F(ShiftPositionTest, NewPositionTakesTheFactoredPriceAndItsHoursReachTheTimesheet)
@@ -90,24 +86,24 @@ TEST_F(ShiftPositionTest, NewPositionTakesTheFactoredPriceAndItsHoursReachTheTim
             EXPECT_EQ(Form11->Edit4->text(), "0");
             EXPECT_EQ(Form11->Edit6->text(), "0");
             EXPECT_FALSE(Form11->CheckBox1->isEnabled());
-            pickWorker("Иванов И.И.");
-            pickOperation(plant->operation);
+            dialog.pickWorker("Иванов И.И.");
+            dialog.pickOperation(plant->operation);
             EXPECT_EQ(Form11->Edit1->text(), "Иванов И.И.");
             EXPECT_EQ(Form11->Edit2->text(), "КС-12; Формовка; Готовая продукция");
             EXPECT_FALSE(Form11->Edit5->isEnabled());
-            Form11->Edit3->setText("10");
-            Form11->Edit4->setText("2");
-            Form11->Edit6->setText("8");
-            Form11->Edit6Exit();
+            dialog.typeQuantity("10");
+            dialog.typeDefects("2");
+            dialog.typeHours("8");
+            dialog.leaveHours();
             EXPECT_EQ(Form11->Edit8->text(), "10");   // lowest norm
             EXPECT_EQ(Form11->Edit7->text(), "30");   // day off in overtime
             EXPECT_EQ(Form11->Edit9->text(), "300");
-            Form11->Button1->click();
+            dialog.save();
             EXPECT_FALSE(Form11->Button1->isEnabled());   // Enter saves nothing more
             EXPECT_FALSE(Form11->Edit1->isEnabled());
             EXPECT_TRUE(Form11->CheckBox1->isEnabled());
-            Form11->Button1->click();
-            Form11->Button2->click();
+            dialog.save();
+            dialog.leave();
         });
         EXPECT_EQ(DataModule6->Smena4->recordCount(), 1);
     });
@@ -126,13 +122,13 @@ TEST_F(ShiftPositionTest, PricesAndSavesForTheShiftItIsOpenedWith)
     inJournal(kMonday, [&] {
         EXPECT_EQ(Form1->CurSmena, 1);   // a working day's first shift on the journal window
         modals.on("Form11", [&](pf::Form&) {
-            pickWorker("Иванов И.И.");
-            pickOperation(plant->operation);
+            dialog.pickWorker("Иванов И.И.");
+            dialog.pickOperation(plant->operation);
             EXPECT_EQ(Form11->Edit7->text(), "30");   // day off in overtime
-            Form11->Edit3->setText("10");
-            Form11->Edit6->setText("8");
-            Form11->Button1->click();
-            Form11->Button2->click();
+            dialog.typeQuantity("10");
+            dialog.typeHours("8");
+            dialog.save();
+            dialog.leave();
             return pf::ModalResult::None;
         });
         Form11->openNew(kMonday, 4, true);
@@ -147,29 +143,29 @@ TEST_F(ShiftPositionTest, RefusesEmptyFieldsDefectsAboveQuantityAndCopies)
     inJournal(kMonday, [&] {
         inDialog(Form1->Button1, [&] {
             messages.expect("Все поля должны быть заполнены!", "Ошибка", pf::MsgIcon::Error);
-            Form11->Button1->click();
-            pickWorker("Петрова А.С.");
-            pickOperation(plant->operation);
-            Form11->Edit3->setText("3");
-            Form11->Edit4->setText("4");
+            dialog.save();
+            dialog.pickWorker("Петрова А.С.");
+            dialog.pickOperation(plant->operation);
+            dialog.typeQuantity("3");
+            dialog.typeDefects("4");
             messages.expect("Брак не может быть больше количества!", "Ошибка", pf::MsgIcon::Error);
-            Form11->Button1->click();
+            dialog.save();
             EXPECT_TRUE(Form11->Button1->isEnabled());
-            Form11->Button2->click();
+            dialog.leave();
         });
         inDialog(Form1->N21, [&] {
             EXPECT_EQ(Form11->Tag, 3);
             EXPECT_EQ(Form11->caption(), "Изменение данных о позиции (11)");
             messages.expect("Позиция с такими параметрами уже заведена!", "Ошибка", pf::MsgIcon::Error);
-            Form11->Button1->click();
-            Form11->Button2->click();
+            dialog.save();
+            dialog.leave();
         });
         EXPECT_EQ(Form11->Tag, 0);
         inDialog(Form1->Button2, [&] {
             EXPECT_EQ(Form11->Edit3->text(), "10");
-            Form11->Button1->click();   // unchanged: its own row is no duplicate
+            dialog.save();   // unchanged: its own row is no duplicate
             EXPECT_FALSE(Form11->Button1->isEnabled());
-            Form11->Button2->click();
+            dialog.leave();
         });
     });
     EXPECT_EQ(db->count("accounts_dep.smena"), 1);
@@ -182,9 +178,9 @@ TEST_F(ShiftPositionTest, MovingAPositionToAnotherWorkerFixesBothCells)
                  .arg(plant->ivanov));
     inJournal(kMonday, [&] {
         inDialog(Form1->Button2, [&] {
-            pickWorker("Петрова А.С.");
-            Form11->Button1->click();
-            Form11->Button2->click();
+            dialog.pickWorker("Петрова А.С.");
+            dialog.save();
+            dialog.leave();
         });
     });
     EXPECT_EQ(cell(plant->ivanov).toInt(), 0);
@@ -202,18 +198,18 @@ TEST_F(ShiftPositionTest, ColourBelongsToPaintingOperationsOnly)
     db->exec(QString("insert into accounts_dep.norm(o_id, norma, prize, price) values (%1, 1, 0, 3)").arg(paint));
     inJournal(kMonday, [&] {
         inDialog(Form1->Button1, [&] {
-            pickWorker("Иванов И.И.");
-            pickOperation(paint);
+            dialog.pickWorker("Иванов И.И.");
+            dialog.pickOperation(paint);
             EXPECT_TRUE(Form11->Edit5->isEnabled());
-            Form11->Edit3->setText("5");
+            dialog.typeQuantity("5");
             messages.expect("Все поля должны быть заполнены!", "Ошибка", pf::MsgIcon::Error);
-            Form11->Button1->click();   // a painting operation needs its colour
-            Form11->Edit5->setText("7");
-            pickOperation(plant->operation);
+            dialog.save();   // a painting operation needs its colour
+            dialog.typeColour("7");
+            dialog.pickOperation(plant->operation);
             EXPECT_FALSE(Form11->Edit5->isEnabled());
             EXPECT_EQ(Form11->Edit5->text(), "");
-            Form11->Button1->click();
-            Form11->Button2->click();
+            dialog.save();
+            dialog.leave();
         });
     });
     EXPECT_EQ(db->scalar("select color from accounts_dep.smena").toInt(), 0);
@@ -225,8 +221,8 @@ TEST_F(ShiftPositionTest, PriceIsWrittenWithFourDecimalsHalvesToEven)
     inJournal(kMonday, [&] {
         inDialog(Form1->Button2, [&] {
             EXPECT_EQ(Form11->Edit7->text(), "0.0312");
-            Form11->Button1->click();
-            Form11->Button2->click();
+            dialog.save();
+            dialog.leave();
         });
     });
     EXPECT_EQ(db->scalar("select cena::text from accounts_dep.smena").toString(), "0.0312");
@@ -237,12 +233,12 @@ TEST_F(ShiftPositionTest, AHelperGetsSeventyPercentPerHourAndAJournalRow)
     position(2, 10, 0, 8);
     inJournal(kMonday, [&] {
         inDialog(Form1->Button2, [&] {
-            Form11->Button1->click();
+            dialog.save();
             Form11->CheckBox1->setChecked(true);
-            addHelper("Петрова А.С.", "4");
+            dialog.addHelper("Петрова А.С.", "4");
             ASSERT_EQ(Form11->person->recordCount(), 1);
             EXPECT_EQ(Form11->person->fieldByName("f_count").asFloat(), 7.0);   // 4 h × 1.75
-            Form11->Button6->click();
+            dialog.saveHelpers();
             EXPECT_EQ(Form11->modalResult(), pf::ModalResult::Ok);
         });
     });
@@ -261,12 +257,12 @@ TEST_F(ShiftPositionTest, DefectsLowerTheHelpersPayAndTwoHelpersMakeTwoRows)
     position(2, 10, 2, 8);
     inJournal(kMonday, [&] {
         inDialog(Form1->Button2, [&] {
-            Form11->Button1->click();
+            dialog.save();
             Form11->CheckBox1->setChecked(true);
-            addHelper("Петрова А.С.", "4");
-            addHelper("Сидоров С.С.", "2");
+            dialog.addHelper("Петрова А.С.", "4");
+            dialog.addHelper("Сидоров С.С.", "2");
             EXPECT_EQ(Form11->DBGrid1->gridModel()->rowCount(), 2);
-            Form11->Button6->click();
+            dialog.saveHelpers();
         });
     });
     EXPECT_EQ(db->count("accounts_dep.person_temp"), 0);
@@ -285,29 +281,29 @@ TEST_F(ShiftPositionTest, UnsavedHelpersGoWithTheDialogOrAsNewAsks)
     inJournal(kMonday, [&] {
         // Closed without "Сохранить": the scratch rows are dropped.
         inDialog(Form1->Button2, [&] {
-            Form11->Button1->click();
+            dialog.save();
             Form11->CheckBox1->setChecked(true);
-            addHelper("Петрова А.С.", "4");
+            dialog.addHelper("Петрова А.С.", "4");
             EXPECT_EQ(db->count("accounts_dep.person_temp"), 1);
-            Form11->Button2->click();
+            dialog.leave();
         });
         EXPECT_EQ(db->count("accounts_dep.person_temp"), 0);
 
         for (pf::MsgResult answer : {pf::MsgResult::No, pf::MsgResult::Yes}) {
             inDialog(Form1->Button2, [&] {
-                Form11->Button1->click();
+                dialog.save();
                 Form11->CheckBox1->setChecked(true);
-                addHelper("Петрова А.С.", "4");
+                dialog.addHelper("Петрова А.С.", "4");
                 messages.expect("Данные о подсобных рабочих не сохранены. Сохранить?", "Удаление", pf::MsgIcon::Warning,
                                 answer);
-                Form11->Button8->click();
+                dialog.next();
                 EXPECT_EQ(Form11->modalResult(), pf::ModalResult::None);   // still open for a new position
                 EXPECT_EQ(Form11->caption(), "Заведение новой позиции (11)");
                 EXPECT_EQ(Form11->Edit1->text(), "");
                 EXPECT_EQ(Form11->DTimeP->date(), kMonday);
                 EXPECT_TRUE(Form11->Button1->isEnabled());
                 EXPECT_EQ(db->count("accounts_dep.person_temp"), 0);
-                Form11->Button2->click();
+                dialog.leave();
             });
             EXPECT_EQ(db->count("accounts_dep.smena where o_id=7779"), answer == pf::MsgResult::Yes ? 1 : 0);
         }
@@ -319,14 +315,14 @@ TEST_F(ShiftPositionTest, HelpersNeedAPositionWithHours)
     position(2, 10, 0, 0);
     inJournal(kMonday, [&] {
         inDialog(Form1->Button2, [&] {
-            Form11->Button1->click();
+            dialog.save();
             messages.expect("Время должно быть больше 0", "Ошибка", pf::MsgIcon::Error);
             QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                               Qt::NoModifier);
             QApplication::sendEvent(Form11->CheckBox1, &press);
             EXPECT_FALSE(Form11->CheckBox1->isChecked());
             EXPECT_FALSE(Form11->Button5->isEnabled());
-            Form11->Button2->click();
+            dialog.leave();
         });
     });
 }
@@ -339,10 +335,10 @@ TEST_F(ShiftPositionTest, HelpersBelongToThePositionNowInTheDialog)
         // A helper added to the first position, then left with "Выход".
         ASSERT_TRUE(Form1->CurQuery->locate("id", first));
         inDialog(Form1->Button2, [&] {
-            Form11->Button1->click();
+            dialog.save();
             Form11->CheckBox1->setChecked(true);
-            addHelper("Петрова А.С.", "4");
-            Form11->Button2->click();
+            dialog.addHelper("Петрова А.С.", "4");
+            dialog.leave();
         });
         // Another row, changed or copied: no helper listed, "Новый" asks nothing.
         ASSERT_TRUE(Form1->CurQuery->locate("id", second));
@@ -350,8 +346,8 @@ TEST_F(ShiftPositionTest, HelpersBelongToThePositionNowInTheDialog)
             modals.on("Form11", [&](pf::Form&) {
                 EXPECT_EQ(Form11->DBGrid1->gridModel()->rowCount(), 0);
                 EXPECT_EQ(Form11->SavedId, 0);
-                Form11->Button8->click();   // an unexpected question fails the test
-                Form11->Button2->click();
+                dialog.next();   // an unexpected question fails the test
+                dialog.leave();
                 return pf::ModalResult::None;
             });
             if (auto* button = qobject_cast<QPushButton*>(command))
@@ -372,16 +368,16 @@ TEST_F(ShiftPositionTest, AFractionalQuantityIsKeptOnChangeAndCopy)
         inDialog(Form1->Button2, [&] {
             EXPECT_EQ(Form11->Edit3->text(), "2.5");
             EXPECT_EQ(Form11->Edit9->text(), "5");
-            Form11->Edit6->setText("6");
-            Form11->Button1->click();
+            dialog.typeHours("6");
+            dialog.save();
             EXPECT_FALSE(Form11->Button1->isEnabled());   // saved
-            Form11->Button2->click();
+            dialog.leave();
         });
         inDialog(Form1->N21, [&] {
-            pickWorker("Петрова А.С.");
-            Form11->Button1->click();
+            dialog.pickWorker("Петрова А.С.");
+            dialog.save();
             EXPECT_FALSE(Form11->Button1->isEnabled());
-            Form11->Button2->click();
+            dialog.leave();
         });
     });
     EXPECT_EQ(
@@ -404,15 +400,15 @@ TEST_F(ShiftPositionTest, AnOperationPricedAtZeroIsRefusedByName)
     db->exec(QString("insert into accounts_dep.norm(o_id, norma, prize, price) values (%1, 0, 0, 0)").arg(fresh));
     inJournal(kMonday, [&] {
         inDialog(Form1->Button1, [&] {
-            pickWorker("Иванов И.И.");
-            pickOperation(fresh);
-            Form11->Edit3->setText("10");
+            dialog.pickWorker("Иванов И.И.");
+            dialog.pickOperation(fresh);
+            dialog.typeQuantity("10");
             messages.expect("У операции \"КС-12; Формовка; Готовая продукция\" нет расценки (цена 0). Позиция не "
                             "записана: внесите норматив операции и выберите её снова.",
                             "Ошибка", pf::MsgIcon::Error);
-            Form11->Button1->click();
+            dialog.save();
             EXPECT_TRUE(Form11->Button1->isEnabled());
-            Form11->Button2->click();
+            dialog.leave();
         });
     });
     EXPECT_EQ(db->count("accounts_dep.smena"), 0);
@@ -433,7 +429,7 @@ TEST_F(ShiftPositionTest, CopyIsReachableThroughAccessibility)
         modals.on("Form11", [&](pf::Form&) {
             opened = true;
             EXPECT_EQ(Form11->Tag, 3);
-            Form11->Button2->click();
+            dialog.leave();
             return pf::ModalResult::None;
         });
         copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -479,10 +475,10 @@ TEST_F(ShiftPositionTest, TwoClientsSavingOnePositionAtOnceStoreItOnce)
              "accounts_dep.slow_insert()");
     inJournal(kMonday, [&] {
         inDialog(Form1->Button1, [&] {
-            pickWorker("Иванов И.И.");
-            pickOperation(plant->operation);
-            Form11->Edit3->setText("10");
-            Form11->Edit6->setText("8");
+            dialog.pickWorker("Иванов И.И.");
+            dialog.pickOperation(plant->operation);
+            dialog.typeQuantity("10");
+            dialog.typeHours("8");
             position::Values same;
             same.worker = plant->ivanov;
             same.product = plant->product;
@@ -508,12 +504,12 @@ TEST_F(ShiftPositionTest, TwoClientsSavingOnePositionAtOnceStoreItOnce)
             while (!deadline.hasExpired() &&
                    db->count("pg_stat_activity where datname=current_database() and wait_event='PgSleep'") == 0) { }
             messages.expect("Позиция с такими параметрами уже заведена!", "Ошибка", pf::MsgIcon::Error);
-            Form11->Button1->click();
+            dialog.save();
             other.join();
             EXPECT_EQ(error, "");
             EXPECT_EQ(int(outcome), int(position::Outcome::Saved));
             EXPECT_TRUE(Form11->Button1->isEnabled());
-            Form11->Button2->click();
+            dialog.leave();
         });
     });
     EXPECT_EQ(db->count("accounts_dep.smena"), 1);
@@ -552,8 +548,8 @@ TEST_F(ShiftPositionTest, ARowChangedOrDeletedByAnotherForemanSinceItWasOpenedIs
 
             // The second, whose dialog still shows 10 pieces, moves it to Петрова with 20.
             EXPECT_EQ(Form11->Edit3->text(), "10");
-            pickWorker("Петрова А.С.");
-            Form11->Edit3->setText("20");
+            dialog.pickWorker("Петрова А.С.");
+            dialog.typeQuantity("20");
             messages.expect("Позицию изменил другой пользователь, пока она была открыта. Ваши изменения не "
                             "записаны; в окне показаны её текущие данные.",
                             "Ошибка", pf::MsgIcon::Error);
@@ -561,25 +557,25 @@ TEST_F(ShiftPositionTest, ARowChangedOrDeletedByAnotherForemanSinceItWasOpenedIs
                 EXPECT_FALSE(DataModule6->ADO_DB->inTransaction());
                 EXPECT_EQ(Form11->Edit3->text(), "12");
             });
-            Form11->Button1->click();
+            dialog.save();
             EXPECT_TRUE(Form11->Button1->isEnabled());
             EXPECT_EQ(Form11->Edit1->text(), "Иванов И.И.");
             EXPECT_EQ(Form11->Edit3->text(), "12");
             EXPECT_EQ(Form11->Edit6->text(), "6");
 
-            Form11->Edit3->setText("15");
-            Form11->Button1->click();
+            dialog.typeQuantity("15");
+            dialog.save();
             EXPECT_FALSE(Form11->Button1->isEnabled());   // saved
-            Form11->Button2->click();
+            dialog.leave();
         });
 
         ASSERT_TRUE(DataModule6->Smena1->locate("id", gone));
         inDialog(Form1->Button2, [&] {
             db->exec(QString("delete from accounts_dep.smena where id=%1").arg(gone));
-            Form11->Edit3->setText("5");
+            dialog.typeQuantity("5");
             messages.expect("Позицию удалил другой пользователь, пока она была открыта. Изменения не записаны.",
                             "Ошибка", pf::MsgIcon::Error);
-            Form11->Button1->click();
+            dialog.save();
             EXPECT_FALSE(Form11->isVisible());
         });
     });
@@ -607,8 +603,8 @@ TEST_F(ShiftPositionTest, NoTransactionStaysOpenWhileTheDuplicateIsTold)
                 rebuilding.data.ADO_DB->execute("set lock_timeout = '1s'");
                 EXPECT_NO_THROW(rebuild::shiftRows(rebuilding.data, 6, 2024));
             });
-            Form11->Button1->click();
-            Form11->Button2->click();
+            dialog.save();
+            dialog.leave();
         });
     });
     EXPECT_EQ(cell(plant->ivanov).toInt(), 8);   // made by the rebuild
@@ -631,14 +627,14 @@ TEST_F(ShiftPositionTest, ASaveBehindAMonthRebuildEndsWithTheBusyMessage)
         pf::Transaction month(*rebuilding.data.ADO_DB);
         rebuild::shiftRows(rebuilding.data, 6, 2024);   // holds the month until its commit
         inDialog(Form1->Button1, [&] {
-            pickWorker("Иванов И.И.");
-            pickOperation(plant->operation);
-            Form11->Edit3->setText("10");
-            Form11->Edit6->setText("8");
+            dialog.pickWorker("Иванов И.И.");
+            dialog.pickOperation(plant->operation);
+            dialog.typeQuantity("10");
+            dialog.typeHours("8");
             messages.expectError("Позиция или месяц сейчас заняты другим пользователем");
-            Form11->Button1->click();
+            dialog.save();
             EXPECT_TRUE(Form11->Button1->isEnabled());
-            Form11->Button2->click();
+            dialog.leave();
         });
     });
     EXPECT_EQ(db->count("accounts_dep.smena"), 0);
