@@ -43,8 +43,8 @@ struct Measure {
     double reference = std::nan("");   // what the client is held against, NaN when nothing
     QString against;                   // what the reference is: "server", "per cell", ...
     long long rows = -1;
-    QString aim;   // as the reader sees it; empty when the measure has none
-    int met = -1;  // 1 met, 0 missed, -1 no aim
+    QString aim;    // as the reader sees it; empty when the measure has none
+    int met = -1;   // 1 met, 0 missed, -1 no aim
     QString note;
 };
 
@@ -63,9 +63,12 @@ inline void printMeasure(const Measure& m)
 {
     std::printf("MEASURE\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", measureField(m.name).constData(),
                 measureNumber(m.client).constData(), measureNumber(m.reference).constData(),
-                measureField(m.against).constData(),
-                m.rows < 0 ? "-" : QByteArray::number(m.rows).constData(), measureField(m.aim).constData(),
-                m.met < 0 ? "-" : m.met ? "yes" : "no", measureField(m.note).constData());
+                measureField(m.against).constData(), m.rows < 0 ? "-" : QByteArray::number(m.rows).constData(),
+                measureField(m.aim).constData(),
+                m.met < 0   ? "-"
+                    : m.met ? "yes"
+                            : "no",
+                measureField(m.note).constData());
     std::fflush(stdout);
 }
 

@@ -328,8 +328,7 @@ int run(const QStringList& args)
         l.server = serverMedian(db, group, serverRuns);
         const double limit = bench::limitAt(scale, 50, 100);
         const bool met = l.client.median <= 2 * l.server && l.client.median <= limit;
-        l.note = met ? QStringLiteral("target met")
-                     : QStringLiteral("TARGET MISSED (<=2x server, <=%1 ms)").arg(limit);
+        l.note = met ? QStringLiteral("target met") : QStringLiteral("TARGET MISSED (<=2x server, <=%1 ms)").arg(limit);
         sections['b'].push_back(l);
         bench::Measure m = measureOf(l, QStringLiteral("journal: re-read of four shifts, busy date"));
         m.aim = QStringLiteral("≤ 2× server; ") + bench::limitText(50, 100);

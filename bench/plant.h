@@ -46,8 +46,9 @@ inline QVariant scalar(pf::Connection& db, const QString& sql, const QVector<pf:
 inline double plantScale(pf::Connection& db)
 {
     const QString made =
-        scalar(db, QStringLiteral("select shobj_description(oid, 'pg_database') from pg_database where datname = "
-                                  "current_database()"))
+        scalar(db,
+               QStringLiteral("select shobj_description(oid, 'pg_database') from pg_database where datname = "
+                              "current_database()"))
             .toString();
     static const QRegularExpression scale(QStringLiteral("at scale ([0-9.]+)$"));
     const QRegularExpressionMatch m = scale.match(made);

@@ -153,9 +153,9 @@ bool benchRebuild(TDataModule6& data, const Family& f, int month, int year, int 
     m.rows = rows;
     m.aim = QStringLiteral("≥ 30× per cell; ") + bench::limitText(150, 750);
     m.met = met && same && kept;
-    m.note = QStringLiteral("%1, %2").arg(same ? QStringLiteral("same table") : QStringLiteral("TABLES DIFFER"),
-                                         kept ? QStringLiteral("month left as it was")
-                                              : QStringLiteral("MONTH CHANGED"));
+    m.note =
+        QStringLiteral("%1, %2").arg(same ? QStringLiteral("same table") : QStringLiteral("TABLES DIFFER"),
+                                     kept ? QStringLiteral("month left as it was") : QStringLiteral("MONTH CHANGED"));
     measures.push_back(m);
     return same && kept;
 }
