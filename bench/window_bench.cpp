@@ -251,11 +251,16 @@ private:
         if (!last_.isValid())
             throw pf::DbError(QStringLiteral("%1 holds no journal").arg(database_));
         month_ = QDate(last_.year(), last_.month(), 1).addMonths(-1);
-        // A worker of shift 1 on the last date, so that the cell's row exists,
-        // and a priced operation, not a painting one, he has no position of.
+        // The last date with ordinary positions in shift 1, a worker of them,
+        // so that the cell's row exists, and a priced operation, not a
+        // painting one, he has no position of.
+        saveDay_ = bench::scalar(db,
+                                 QStringLiteral("select max(data) from accounts_dep.smena where smena = 1 and "
+                                                "o_id not between 7777 and 7782"))
+                       .toDate();
         const QVector<pf::Param> on{[this] {
             pf::Param p(QStringLiteral("d"));
-            p.setDate(last_);
+            p.setDate(saveDay_);
             return p;
         }()};
         worker_ = bench::scalar(db,
@@ -402,11 +407,14 @@ private:
         }
     }
 
-    // A new position of shift 1 on the last date, saved with its timesheet
-    // cell ("Запись"), then deleted through the journal window ("Удалить").
+    // A new position of shift 1 on its date, saved with its timesheet cell
+    // ("Запись"), then deleted through the journal window ("Удалить").
     void savePosition()
     {
         Sample save, remove;
+        pf::Application::setToday(saveDay_);   // the journal window returns to it after each dialog
+        Form1->DateT->setDate(saveDay_);
+        Form1->DateTChange();
         Form1->RadioButton1->setChecked(true);
         for (int i = 0; i < runs_; ++i) {
             boxes_.errors.clear();
@@ -466,6 +474,7 @@ private:
         bench::Measure d;
         d.name = QStringLiteral("position deleted with its cell");
         add(d, remove);
+        pf::Application::setToday(last_);
     }
 
     // Each timesheet window opened from the menu for the last full month.
@@ -631,7 +640,7 @@ private:
     QString database_, server_;
     int runs_, serverRuns_;
     double scale_ = 1;
-    QDate last_, month_;
+    QDate last_, month_, saveDay_;
     qint64 worker_ = 0, operation_ = 0;
     Boxes boxes_;
     Modals modals_;
