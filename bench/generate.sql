@@ -1,9 +1,18 @@
--- Large plant for the benchmarks: 300 workers, 2 000 products in 30 groups,
--- 40 operation kinds, 12 000 operations, five years of shift journal up to
--- today (about 2 million positions), the utility-work journal and the
--- timesheet built from both. Load into a fresh clone of tabel_template as sys:
---     psql -v ON_ERROR_STOP=1 -d tabel_bench -f bench/generate.sql
--- Set-based and seeded: the same day gives the same rows.
+-- Large plant for the benchmarks: at scale 1, 300 workers, 2 000 products in
+-- 30 groups, 40 operation kinds, 12 000 operations, five years of shift
+-- journal up to today (about 2 million positions), the utility-work journal
+-- and the timesheet built from both. The psql variable scale (1 unless given)
+-- multiplies the workers and the products, and with them the rows of every
+-- day; the groups, the kinds, the operations of a product and the five years
+-- stay. Load into a fresh clone of tabel_template as sys:
+--     psql -v ON_ERROR_STOP=1 -v scale=5 -d tabel_bench_x5 -f bench/generate.sql
+-- Set-based and seeded: the same day and scale give the same rows, and scale 1
+-- the same rows as before there was a scale.
+
+\if :{?scale}
+\else
+\set scale 1
+\endif
 
 SET client_min_messages = warning;
 SET work_mem = '256MB';
@@ -13,12 +22,24 @@ SET max_parallel_workers_per_gather = 0;
 SET synchronous_commit = off;
 DO $$ BEGIN PERFORM setseed(0.2718); END $$;
 
+-- The plant's size: the last worker of the shift crews, of the brigade
+-- helpers, of the painting operators and of the utility workers (270, 285,
+-- 290 and 300 at scale 1; at least one of each), and the products.
+SELECT w_shift, w_brig, w_brig + p AS w_paint, w_brig + p + u AS w_all, products
+  FROM (SELECT greatest(1, round(270 * s))::int AS w_shift,
+               greatest(1, round(270 * s))::int + greatest(1, round(15 * s))::int AS w_brig,
+               greatest(1, round(5 * s))::int AS p, greatest(1, round(10 * s))::int AS u,
+               greatest(30, round(2000 * s))::int AS products
+          FROM (SELECT :'scale'::numeric AS s) x) y \gset
+
 ------------------------------------------------------------------------------
 -- Catalogues
 ------------------------------------------------------------------------------
 
 -- Workers 1..270 work in the shifts, 271..290 help brigades and paint,
--- 291..300 do utility work only. Every fifth is a woman.
+-- 291..300 do utility work only (at scale 1). Every fifth is a woman. The
+-- initials repeat every 1 260 workers of a surname's turn; the second shifts
+-- by one for each further 1 260, so names stay distinct on a large plant.
 CREATE TEMP TABLE bench_surname (n int PRIMARY KEY, s text);
 INSERT INTO bench_surname
 SELECT n, s FROM unnest(ARRAY[
@@ -34,15 +55,15 @@ SELECT n, s FROM unnest(ARRAY[
 INSERT INTO accounts_dep.person (fio, s_staffpos_hl)
 SELECT s.s || CASE WHEN w % 5 = 0 THEN 'а' ELSE '' END || ' '
        || substr(l.letters, 1 + ((w - 1) / 60 * 4 + w % 4) % length(l.letters), 1) || '.'
-       || substr(l.letters, 1 + (w * 7 + 3) % length(l.letters), 1) || '.',
-       CASE WHEN w > 290 THEN 'Подсобный рабочий'
-            WHEN w > 285 THEN 'Оператор покраски'
-            WHEN w > 270 THEN 'Подсобный рабочий бригады'
+       || substr(l.letters, 1 + (w * 7 + 3 + (w - 1) / 1260) % length(l.letters), 1) || '.',
+       CASE WHEN w > :w_paint THEN 'Подсобный рабочий'
+            WHEN w > :w_brig THEN 'Оператор покраски'
+            WHEN w > :w_shift THEN 'Подсобный рабочий бригады'
             ELSE (ARRAY['Формовщик', 'Бетонщик', 'Арматурщик', 'Формовщик', 'Электросварщик',
                         'Маляр', 'Стропальщик', 'Формовщик', 'Бетонщик', 'Оператор покраски',
                         'Арматурщик', 'Бригадир'])[1 + (w - 1) % 12]
        END
-  FROM generate_series(1, 300) w
+  FROM generate_series(1, :w_all) w
   JOIN bench_surname s ON s.n = 1 + (w - 1) % 60
  CROSS JOIN (SELECT 'АБВГДЕЖИКЛМНОПРСТФЭЮЯ'::text AS letters) l
  ORDER BY w;
@@ -68,11 +89,11 @@ INSERT INTO cmn_classifier.item (id_classifier, id_level, s_code, s_caption, b_e
 SELECT 1, 2, lpad(g::text, 3, '0'), caption, 0 FROM bench_group ORDER BY g;
 UPDATE bench_group b SET id = i.id FROM cmn_classifier.item i WHERE i.id_level = 2 AND i.s_caption = b.caption;
 
--- 2 000 products, pn 1..2000, spread round-robin over the groups.
+-- 2 000 products at scale 1, pn 1..2000, spread round-robin over the groups.
 CREATE TEMP TABLE bench_product (pn int PRIMARY KEY, id t_id, marka text, g int);
 INSERT INTO bench_product (pn, marka, g)
 SELECT n, b.prefix || '-' || (10 + (n - 1) / 30 * 3)::text || CASE WHEN n % 4 = 0 THEN '-У' ELSE '' END, b.g
-  FROM generate_series(1, 2000) n
+  FROM generate_series(1, :products) n
   JOIN bench_group b ON b.g = 1 + (n - 1) % 30;
 
 INSERT INTO cmn_gds_and_srv.gds_and_srv (s_caption, s_description, id_msm_bs, massa, id_class_item)
@@ -156,11 +177,11 @@ SELECT d, day_off, w, present, sh, k, p1, p2, overtime, avg_day
                random() < CASE WHEN d.day_off THEN 0.2 ELSE 0.92 END AS present,
                1 + (w.w + (d.d - date '2000-01-03') / 7) % 3 AS sh,
                3 + floor(random() * 6)::int AS k,
-               1 + floor(random() * 2000)::int AS p1,
-               1 + floor(random() * 2000)::int AS p2,
+               1 + floor(random() * :products)::int AS p1,
+               1 + floor(random() * :products)::int AS p2,
                NOT d.day_off AND random() < 0.07 AS overtime,
                NOT d.day_off AND random() < 0.3 AS avg_day
-          FROM bench_day d CROSS JOIN generate_series(1, 270) w(w)
+          FROM bench_day d CROSS JOIN generate_series(1, :w_shift) w(w)
          ORDER BY d.d, w.w) x;
 ANALYZE bench_wd;
 
@@ -187,13 +208,13 @@ SELECT wd.w, o.i_id, o.o_id, round((o.price * 1.5)::numeric, 4)::float8, 2 + flo
   FROM bench_wd wd JOIN bench_op o ON o.pn = wd.p1 AND o.j = 1
  WHERE wd.present AND wd.overtime
 UNION ALL
--- Brigade helpers (271..285) and painting operators (286..290) on working days.
+-- Brigade helpers (271..285 at scale 1) and painting operators (286..290) on working days.
 SELECT w.w, c.c, c.c, round((1200 + random() * 600)::numeric, 2)::float8, 1, 1, 1,
        d.d, 1 + (w.w + (d.d - date '2000-01-03') / 7) % 3,
        CASE WHEN c.c = 7780 THEN 3020 ELSE 0 END, 8, d.d + interval '15 hours', 0.5, 10
   FROM bench_day d
- CROSS JOIN generate_series(271, 290) w(w)
- CROSS JOIN LATERAL (SELECT CASE WHEN w.w > 285 THEN 7780 ELSE 7781 END AS c) c
+ CROSS JOIN generate_series(:w_shift + 1, :w_paint) w(w)
+ CROSS JOIN LATERAL (SELECT CASE WHEN w.w > :w_brig THEN 7780 ELSE 7781 END AS c) c
  WHERE NOT d.day_off AND (d.d - date '2000-01-01' + w.w) % 5 <> 0;
 
 INSERT INTO accounts_dep.smena (w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, "time",
@@ -208,7 +229,7 @@ SELECT w, i_id, o_id, cena, qty,
  ORDER BY d, sh, w, i;
 DROP TABLE bench_smena;
 
--- Utility work: 291..300 most days (kinds 7777 and 7782, some night hours),
+-- Utility work: 291..300 (at scale 1) most days (kinds 7777 and 7782, some night hours),
 -- the helpers on their free working days; average-piece-rate days (7778) for
 -- shift workers absent on a working day.
 INSERT INTO accounts_dep.fatigue (id_nom, id_o, id_p, d_date, i_mnth, i_year, i_smena, cnt, price, i_holiday, i_night)
@@ -216,7 +237,7 @@ SELECT g.id, x.o, x.w, x.d, extract(month FROM x.d), extract(year FROM x.d), 1, 
   FROM (SELECT d.d, d.day_off, w.w, 1 + floor(random() * 30)::int AS g,
                CASE WHEN w.w % 2 = 0 AND random() < 0.4 THEN 7782 ELSE 7777 END AS o, 8 AS cnt, 0 AS night,
                random() < CASE WHEN d.day_off THEN 0.3 ELSE 0.95 END AS on_duty
-          FROM bench_day d CROSS JOIN generate_series(291, 300) w(w)) x0
+          FROM bench_day d CROSS JOIN generate_series(:w_paint + 1, :w_all) w(w)) x0
  CROSS JOIN LATERAL (SELECT x0.d, x0.day_off, x0.w, x0.o, x0.cnt, x0.night,
                             CASE WHEN x0.o = 7782 THEN 150.00 ELSE 180.00 END
                               * CASE WHEN x0.day_off THEN 2 ELSE 1 END AS price
@@ -229,7 +250,7 @@ SELECT g.id, x.o, x.w, x.d, extract(month FROM x.d), extract(year FROM x.d), 1, 
 UNION ALL
 SELECT g.id, 7777, w.w, d.d, extract(month FROM d.d), extract(year FROM d.d), 1, 8, 180.00, 0, 0
   FROM bench_day d
- CROSS JOIN generate_series(271, 290) w(w)
+ CROSS JOIN generate_series(:w_shift + 1, :w_paint) w(w)
   JOIN bench_group g ON g.g = 1 + (w.w + (d.d - date '2000-01-01')) % 30
  WHERE NOT d.day_off AND (d.d - date '2000-01-01' + w.w) % 5 = 0
 UNION ALL

@@ -10,8 +10,10 @@
 // connection with the same bound parameters; it leaves out sending the rows.
 // The libpq column runs the same text with the same parameter types straight
 // through libpq and reads every value: server + wire, no ODBC or Qt.
+// Beside its table it prints the measure lines scripts/bench collects.
 
 #include "bench_kit.h"
+#include "plant.h"
 #include "app/startup.h"
 #include "build_constants.h"
 #include "data/data_module.h"
@@ -76,57 +78,9 @@ std::vector<double> repeat(int warmups, int runs, const std::function<void()>& s
     return ms;
 }
 
-// One statement of a measurement: text and bound parameters.
-struct Stmt {
-    QString sql;
-    QVector<pf::Param> params;
-};
-
-Stmt stmtOf(pf::Query& q)
-{
-    return {q.sqlText(), q.params()};
-}
-
-// Planning + execution time of one run of the statement, from the server.
-double serverMs(pf::Connection& db, const Stmt& s)
-{
-    pf::Query q;
-    q.setConnection(&db);
-    q.setSql(QStringLiteral("explain (analyze, timing off) ") + s.sql);
-    for (const pf::Param& p : s.params)
-        q.paramByName(p.name()) = p;
-    q.open();
-    static const QRegularExpression planning(QStringLiteral("^Planning Time: ([0-9.]+) ms"));
-    static const QRegularExpression execution(QStringLiteral("^Execution Time: ([0-9.]+) ms"));
-    double total = 0;
-    int found = 0;
-    for (int r = 0; r < q.recordCount(); ++r) {
-        const QString line = q.value(r, 0).toString().trimmed();
-        for (const QRegularExpression* re : {&planning, &execution}) {
-            const QRegularExpressionMatch m = re->match(line);
-            if (m.hasMatch()) {
-                total += m.captured(1).toDouble();
-                ++found;
-            }
-        }
-    }
-    if (found != 2)
-        throw pf::DbError(QStringLiteral("EXPLAIN gave no timing for: ") + s.sql);
-    return total;
-}
-
-// The server's time for a group of statements run together, median over runs.
-double serverMedian(pf::Connection& db, const std::vector<Stmt>& group, int runs)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        double sum = 0;
-        for (const Stmt& s : group)
-            sum += serverMs(db, s);
-        ms.push_back(sum);
-    }
-    return stats(ms).median;
-}
+using bench::serverMedian;
+using bench::Stmt;
+using bench::stmtOf;
 
 #if TABEL_BENCH_LIBPQ
 // The same statements straight through libpq, parameters typed the way the
@@ -257,25 +211,8 @@ void printLines(const std::vector<Line>& lines)
     }
 }
 
-// The host's load when the run starts: other work on it skews the timings.
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
-QVariant scalar(pf::Connection& db, const QString& sql, const QVector<pf::Param>& params = {})
-{
-    pf::Query q;
-    q.setConnection(&db);
-    q.setSql(sql);
-    for (const pf::Param& p : params)
-        q.paramByName(p.name()) = p;
-    q.open();
-    return q.isEmpty() ? QVariant() : q.value(0, 0);
-}
+using bench::loadAverage;
+using bench::scalar;
 
 pf::Param dateParam(const QString& name, const QDate& d)
 {
@@ -295,8 +232,8 @@ int run(const QStringList& args)
 {
     const QString database = arg(args, QStringLiteral("--database"), QStringLiteral("tabel_bench"));
     const QString server = arg(args, QStringLiteral("--server"), QStringLiteral("127.0.0.1"));
-    const int runs = std::max(5, arg(args, QStringLiteral("--runs"), QStringLiteral("30")).toInt());
-    const int serverRuns = std::max(3, runs / 3);
+    const int runs = std::max(1, arg(args, QStringLiteral("--runs"), QStringLiteral("30")).toInt());
+    const int serverRuns = runs < 3 ? runs : std::max(3, runs / 3);
     const QString only = arg(args, QStringLiteral("--only"), QStringLiteral("abcdef"));
     const auto wanted = [&](char c) { return only.contains(QLatin1Char(c)); };
 
@@ -307,6 +244,7 @@ int run(const QStringList& args)
     Wire wire(QStringLiteral("host=%1 port=5432 dbname=%2 user=sys password=%3")
                   .arg(server, database, QString::fromLatin1(build::kDbPassword)));
 
+    const double scale = bench::plantScale(db);
     const qint64 journalRows = scalar(db, QStringLiteral("select count(*) from accounts_dep.smena")).toLongLong();
     const QDate last = scalar(db, QStringLiteral("select max(data) from accounts_dep.smena")).toDate();
     if (!last.isValid())
@@ -327,8 +265,8 @@ int run(const QStringList& args)
                lastParam)
             .toDate();
 
-    std::printf("database %s: %lld journal rows; busy date %s; bulk range %s..%s; load average %s\n",
-                database.toUtf8().constData(), journalRows, busy.toString(Qt::ISODate).toUtf8().constData(),
+    std::printf("database %s (scale %g): %lld journal rows; busy date %s; bulk range %s..%s; load average %s\n",
+                database.toUtf8().constData(), scale, journalRows, busy.toString(Qt::ISODate).toUtf8().constData(),
                 from.toString(Qt::ISODate).toUtf8().constData(), last.toString(Qt::ISODate).toUtf8().constData(),
                 loadAverage().toUtf8().constData());
     std::fflush(stdout);
@@ -336,6 +274,19 @@ int run(const QStringList& args)
     // Sections run with the short measurements first, before the bulk reads
     // churn the caches; they print in letter order.
     std::map<char, std::vector<Line>> sections;
+    std::vector<bench::Measure> measures;
+    // A measure of the run from a line of the table.
+    const auto measureOf = [](const Line& l, const QString& name) {
+        bench::Measure m;
+        m.name = name;
+        m.client = l.client.median;
+        m.reference = l.server;
+        m.against = QStringLiteral("server");
+        m.rows = l.rows;
+        if (!std::isnan(l.wire))
+            m.note = QStringLiteral("libpq %1 ms").arg(QString::fromLatin1(ms(l.wire)));
+        return m;
+    };
 
     // b. The journal window's re-read of one date: close the four shift
     //    queries, set the date and the mark, open them in order 1..4.
@@ -376,9 +327,14 @@ int run(const QStringList& args)
         l.client = stats(total);
         l.wire = wireMedian(wire, group, 2, runs);
         l.server = serverMedian(db, group, serverRuns);
-        const bool met = l.client.median <= 2 * l.server && l.client.median < 50;
-        l.note = met ? QStringLiteral("target met") : QStringLiteral("TARGET MISSED (<=2x server, <50 ms)");
+        const double limit = bench::limitAt(scale, 50, 100);
+        const bool met = l.client.median <= 2 * l.server && l.client.median <= limit;
+        l.note = met ? QStringLiteral("target met") : QStringLiteral("TARGET MISSED (<=2x server, <=%1 ms)").arg(limit);
         sections['b'].push_back(l);
+        bench::Measure m = measureOf(l, QStringLiteral("journal: re-read of four shifts, busy date"));
+        m.aim = QStringLiteral("≤ 2× server; ") + bench::limitText(50, 100);
+        m.met = met;
+        measures.push_back(m);
         for (int k = 0; k < 4; ++k) {
             Line s;
             s.name = QStringLiteral("   shift %1").arg(k + 1);
@@ -387,6 +343,7 @@ int run(const QStringList& args)
             s.wire = wireMedian(wire, {group[size_t(k)]}, 1, serverRuns);
             s.server = serverMedian(db, {group[size_t(k)]}, serverRuns);
             sections['b'].push_back(s);
+            measures.push_back(measureOf(s, QStringLiteral("journal: shift %1 of the busy date").arg(k + 1)));
         }
         for (pf::Query* q : shifts)
             q->close();
@@ -440,6 +397,9 @@ int run(const QStringList& args)
         wire.exec("rollback");
         l.note = QStringLiteral("server: count+sum+update; client adds begin, lock, commit");
         sections['c'].push_back(l);
+        bench::Measure m = measureOf(l, QStringLiteral("upkeep: one cell after a save"));
+        m.note = l.note;
+        measures.push_back(m);
     }
 
     // d. The fixed cost of one statement: select 1 through the same stack.
@@ -456,6 +416,7 @@ int run(const QStringList& args)
         l.wire = wireMedian(wire, {stmtOf(q)}, 20, many);
         l.server = serverMedian(db, {stmtOf(q)}, serverRuns);
         sections['d'].push_back(l);
+        measures.push_back(measureOf(l, QStringLiteral("round trip: select 1")));
     }
 
     // e. The month's average piece rate, beside the statement older clients
@@ -496,7 +457,7 @@ int run(const QStringList& args)
         Line l;
         l.name = QStringLiteral("e. average piece rate of %1.%2").arg(M).arg(Y);
         l.rows = int(entries);
-        l.client = stats(repeat(1, std::max(3, runs / 5), [&] { once(ours, nullptr); }));
+        l.client = stats(repeat(1, std::max(std::min(3, runs), runs / 5), [&] { once(ours, nullptr); }));
         once(ours, &result[0]);
         QElapsedTimer t;
         t.start();
@@ -508,6 +469,16 @@ int run(const QStringList& args)
                      .arg(qRound64(olderMs))
                      .arg(result[0] == result[1] ? QStringLiteral("the same") : QStringLiteral("DIFFER"));
         sections['e'].push_back(l);
+        bench::Measure m;
+        m.name = QStringLiteral("average piece rate of a month");
+        m.client = l.client.median;
+        m.reference = olderMs;
+        m.against = QStringLiteral("first written");
+        m.rows = l.rows;
+        m.aim = QStringLiteral("same prices as first written; ≥ 10× faster");
+        m.met = result[0] == result[1] && olderMs >= 10 * l.client.median;
+        m.note = result[0] == result[1] ? QStringLiteral("same prices") : QStringLiteral("PRICES DIFFER");
+        measures.push_back(m);
     }
 
     // f. The utility-work journal of its busiest date, beside the statement
@@ -537,19 +508,32 @@ int run(const QStringList& args)
             q.paramByName(QStringLiteral("d_date")).setDate(day);
             Line l;
             l.name = name;
-            l.client = stats(repeat(2, std::max(3, runs / 3), [&] { q.open(); }));
+            l.client = stats(repeat(2, std::max(std::min(3, runs), runs / 3), [&] { q.open(); }));
             l.rows = q.recordCount();
             QStringList ids;
             for (q.first(); !q.eof(); q.next())
                 ids << q.fieldByName(QStringLiteral("id")).asString();
             listed << ids.join(QLatin1Char(','));
-            l.wire = wireMedian(wire, {stmtOf(q)}, 1, std::max(3, runs / 3));
+            l.wire = wireMedian(wire, {stmtOf(q)}, 1, std::max(std::min(3, runs), runs / 3));
             l.server = serverMedian(db, {stmtOf(q)}, serverRuns);
             sections['f'].push_back(l);
         }
-        sections['f'].front().note = listed.size() == 2 && listed[0] == listed[1]
-            ? QStringLiteral("same entries, same order")
-            : QStringLiteral("ENTRIES DIFFER");
+        const bool same = listed.size() == 2 && listed[0] == listed[1];
+        sections['f'].front().note =
+            same ? QStringLiteral("same entries, same order") : QStringLiteral("ENTRIES DIFFER");
+        const Line& ours = sections['f'][0];
+        const Line& joined = sections['f'][1];
+        bench::Measure m;
+        m.name = QStringLiteral("utility journal of the busiest date");
+        m.client = ours.client.median;
+        m.reference = joined.client.median;
+        m.against = QStringLiteral("first written");
+        m.rows = ours.rows;
+        m.aim = QStringLiteral("same entries as first written");
+        m.met = same;
+        m.note = QStringLiteral("server %1 ms; first written: server %2 ms")
+                     .arg(QString::fromLatin1(ms(ours.server)), QString::fromLatin1(ms(joined.server)));
+        measures.push_back(m);
     }
 
     // a. Bulk fetch into the snapshot: the journal columns joined as in the
@@ -564,7 +548,7 @@ int run(const QStringList& args)
         joined.replace(order, QStringLiteral("order by smena.data, smena.smena, fio,"));
         const QString plain =
             QStringLiteral("select * from accounts_dep.smena where data>=:d1 and data<=:d2 and ok<>:ok");
-        const int bulkRuns = std::max(3, runs / 5);
+        const int bulkRuns = std::max(std::min(3, runs), runs / 5);
         for (const auto& [name, sql] : {std::pair{QStringLiteral("a. bulk: journal joined as shift queries"), joined},
                                         std::pair{QStringLiteral("a. bulk: plain select of smena"), plain}}) {
             pf::Query q;
@@ -580,9 +564,12 @@ int run(const QStringList& args)
             l.rows = q.recordCount();
             q.close();
             l.wire = wireMedian(wire, {s}, 1, bulkRuns);
-            l.server = serverMedian(db, {s}, std::max(3, bulkRuns / 2));
+            l.server = serverMedian(db, {s}, std::max(std::min(3, bulkRuns), bulkRuns / 2));
             l.note = QStringLiteral("%1 rows/s").arg(qRound64(l.rows / (l.client.median / 1000.0)));
             sections['a'].push_back(l);
+            bench::Measure m = measureOf(l, name.mid(3));
+            m.note += QStringLiteral("; ") + l.note;
+            measures.push_back(m);
         }
     }
 
@@ -590,6 +577,9 @@ int run(const QStringList& args)
     for (const auto& [letter, part] : sections)
         lines.insert(lines.end(), part.begin(), part.end());
     printLines(lines);
+    std::printf("\n");
+    for (const bench::Measure& m : measures)
+        bench::printMeasure(m);
     return 0;
 }
 

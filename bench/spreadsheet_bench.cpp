@@ -6,7 +6,8 @@
 //
 // Prints per run and as the median: the time of the writes, of the save and
 // in total, the time per row, and the size of the file. Target: 50 000 rows
-// in well under 2 s in total.
+// in well under 2 s in total. Beside its table it prints the measure line
+// scripts/bench collects.
 
 #include "bench_kit.h"
 #include "platform/ui/messages.h"
@@ -161,6 +162,14 @@ int main(int argc, char** argv)
                 total * 1000 / rows, bytes / 1024);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("\npeak memory %ld MiB; target: total under 2000 ms for 50 000 rows\n", usage.ru_maxrss / 1024);
+    std::printf("\npeak memory %ld MiB; target: total under 2000 ms for 50 000 rows\n\n", usage.ru_maxrss / 1024);
+    bench::Measure m;
+    m.name = QStringLiteral("spreadsheet export of %1 rows").arg(rows);
+    m.client = total;
+    m.rows = rows;
+    m.aim = QStringLiteral("≤ 2 s per 50 000 rows");
+    m.met = total <= 2000 * std::max(1.0, rows / 50000.0);
+    m.note = QStringLiteral("writes %1 ms, save %2 ms").arg(qRound(median(writes))).arg(qRound(median(saves)));
+    bench::printMeasure(m);
     return messages.shown ? 1 : 0;
 }

@@ -11,17 +11,19 @@
 // own that is rolled back, so the database is left as it was (the bench
 // checks it); a database made before the month index of h_tabel gets that
 // index inside each, which holds off other writers of h_tabel meanwhile.
-// Per family: the per-cell procedure 3 times, the set-based rebuild N times
-// (medians); the first per-cell run's table must equal the one the
+// Per family: the per-cell procedure 3 times (N when fewer), the set-based
+// rebuild N times (medians); the first per-cell run's table must equal the one the
 // set-based rebuild makes on top of it. Times leave out the commit: one WAL
 // flush for the set-based rebuild, while the per-cell procedure run on its
 // own would commit every statement. Targets: at least 30x faster than per
-// cell and under 150 ms.
+// cell and under 150 ms (750 ms on a plant five times larger).
 // The queries are read through our stack (client) beside planning +
 // execution as EXPLAIN (ANALYZE, TIMING OFF) reports it with the same
 // parameters (server), which leaves out sending the rows.
+// Beside its tables it prints the measure lines scripts/bench collects.
 
 #include "bench_kit.h"
+#include "plant.h"
 #include "app/startup.h"
 #include "data/data_module.h"
 #include "domain/month_rebuild.h"
@@ -38,8 +40,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -53,15 +53,11 @@ namespace {
 using bench::arg;
 using bench::median;
 using bench::ms;
+using bench::scalar;
 
-QVariant scalar(pf::Connection& db, const QString& sql)
-{
-    pf::Query q;
-    q.setConnection(&db);
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.value(0, 0);
-}
+// The plant's scale and the measure lines of the run.
+double plantScale = 1;
+std::vector<bench::Measure> measures;
 
 // The month's timesheet rows of both families, without ids, as a digest
 // and a count: "rows/md5".
@@ -78,37 +74,6 @@ QString monthDigest(pf::Connection& db, int month, int year)
                       .arg(month)
                       .arg(year))
         .toString();
-}
-
-// Planning + execution time of one run of the query's statement, from the server.
-double serverMs(pf::Connection& db, pf::Query& query)
-{
-    pf::Query q;
-    q.setConnection(&db);
-    q.setSql(QStringLiteral("explain (analyze, timing off) ") + query.sqlText());
-    for (const pf::Param& p : query.params())
-        q.paramByName(p.name()) = p;
-    q.open();
-    static const QRegularExpression timing(QStringLiteral("^(Planning|Execution) Time: ([0-9.]+) ms"));
-    double total = 0;
-    int found = 0;
-    for (int r = 0; r < q.recordCount(); ++r) {
-        const QRegularExpressionMatch m = timing.match(q.value(r, 0).toString().trimmed());
-        if (m.hasMatch()) {
-            total += m.captured(2).toDouble();
-            ++found;
-        }
-    }
-    if (found != 2)
-        throw pf::DbError(QStringLiteral("EXPLAIN gave no timing for: ") + query.sqlText());
-    return total;
-}
-
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2)
-                                       : QStringLiteral("unknown");
 }
 
 // A transaction rolled back at its end. A database made before the schema
@@ -165,7 +130,7 @@ bool benchRebuild(TDataModule6& data, const Family& f, int month, int year, int 
         return elapsed;
     };
     std::vector<double> perCell, times;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < std::min(3, runs); ++i)
         perCell.push_back(timed(f.perCell, i == 0));
     for (int i = 0; i < runs; ++i)
         times.push_back(timed(f.setBased, false));
@@ -173,12 +138,25 @@ bool benchRebuild(TDataModule6& data, const Family& f, int month, int year, int 
     const double setBasedMs = median(times);
     const bool same = reference == ours;
     const bool kept = monthDigest(db, month, year) == before;
-    const bool met = setBasedMs * 30 <= perCellMs && setBasedMs < 150;
+    const double limit = bench::limitAt(plantScale, 150, 750);
+    const bool met = setBasedMs * 30 <= perCellMs && setBasedMs <= limit;
     std::printf("%-9s %6d %12.1f %12.1f %12.1f %8.0fx  %s, %s, %s\n", f.name, rows, perCellMs, setBasedMs,
                 *std::max_element(times.begin(), times.end()), perCellMs / setBasedMs,
                 same ? "same table" : "TABLES DIFFER", kept ? "month left as it was" : "MONTH CHANGED",
-                met ? "target met" : "TARGET MISSED (>=30x, <150 ms)");
+                met ? "target met" : qPrintable(QStringLiteral("TARGET MISSED (>=30x, <=%1 ms)").arg(limit)));
     std::fflush(stdout);
+    bench::Measure m;
+    m.name = QStringLiteral("month rebuild: %1").arg(QLatin1String(f.name));
+    m.client = setBasedMs;
+    m.reference = perCellMs;
+    m.against = QStringLiteral("per cell");
+    m.rows = rows;
+    m.aim = QStringLiteral("≥ 30× per cell; ") + bench::limitText(150, 750);
+    m.met = met && same && kept;
+    m.note =
+        QStringLiteral("%1, %2").arg(same ? QStringLiteral("same table") : QStringLiteral("TABLES DIFFER"),
+                                     kept ? QStringLiteral("month left as it was") : QStringLiteral("MONTH CHANGED"));
+    measures.push_back(m);
     return same && kept;
 }
 
@@ -193,14 +171,20 @@ void benchQuery(pf::Connection& db, const QString& name, pf::Query& q, int runs)
         if (i > 0)   // the first run warms the caches
             times.push_back(ms(t));
     }
-    std::vector<double> server;
-    for (int i = 0; i < std::max(3, runs / 2); ++i)
-        server.push_back(serverMs(db, q));
-    const double client = median(times), srv = median(server);
+    const double client = median(times);
+    const double srv = bench::serverMedian(db, {bench::stmtOf(q)}, runs < 3 ? runs : std::max(3, runs / 2));
     std::printf("%-28s %6d %12.2f %12.2f %8.2f\n", name.toUtf8().constData(), q.recordCount(), client, srv,
                 client / srv);
-    q.close();
     std::fflush(stdout);
+    bench::Measure m;
+    m.name = QStringLiteral("timesheet query: ") + name;
+    m.client = client;
+    m.reference = srv;
+    m.against = QStringLiteral("server");
+    m.rows = q.recordCount();
+    // The aims hold for each window's queries together (window_bench); these are their parts.
+    measures.push_back(m);
+    q.close();
 }
 
 // Keeps exported workbooks where they were saved instead of opening them.
@@ -223,19 +207,27 @@ void benchExport(const QString& name, int rows, const std::function<void()>& cli
     std::printf("%-28s %6d %12.1f %12.1f\n", name.toUtf8().constData(), rows, median(times),
                 *std::max_element(times.begin(), times.end()));
     std::fflush(stdout);
+    bench::Measure m;
+    m.name = QStringLiteral("month export: ") + name;
+    m.client = median(times);
+    m.rows = rows;
+    m.aim = QStringLiteral("≤ 2 s per 50 000 rows");
+    m.met = m.client <= 2000 * std::max(1.0, rows / 50000.0);
+    measures.push_back(m);
 }
 
 int run(const QStringList& args)
 {
     const QString database = arg(args, QStringLiteral("--database"), QStringLiteral("tabel_bench"));
     const QString server = arg(args, QStringLiteral("--server"), QStringLiteral("127.0.0.1"));
-    const int runs = std::max(3, arg(args, QStringLiteral("--runs"), QStringLiteral("10")).toInt());
+    const int runs = std::max(1, arg(args, QStringLiteral("--runs"), QStringLiteral("10")).toInt());
 
     TDataModule6 data;
     DataModule6 = &data;
     data.ADO_DB->setConnectionString(app::connectionString(database, server));
     data.ADO_DB->open();
     pf::Connection& db = *data.ADO_DB;
+    plantScale = bench::plantScale(db);
 
     const QDate last = scalar(db, QStringLiteral("select max(data) from accounts_dep.smena")).toDate();
     if (!last.isValid())
@@ -255,8 +247,10 @@ int run(const QStringList& args)
             .toLongLong();
     const bool indexed =
         scalar(db, QStringLiteral("select to_regclass('accounts_dep.h_tabel_year_month_idx') is not null")).toBool();
-    std::printf("database %s, month %02d.%d: %lld shift positions, %lld utility entries; load average %s%s\n",
-                database.toUtf8().constData(), M, Y, shifts, utility, loadAverage().toUtf8().constData(),
+    std::printf("database %s (scale %g), month %02d.%d: %lld shift positions, %lld utility entries; load average "
+                "%s%s\n",
+                database.toUtf8().constData(), plantScale, M, Y, shifts, utility,
+                bench::loadAverage().toUtf8().constData(),
                 indexed ? "" : "; the month index of h_tabel is made inside each rolled-back run");
 
     std::printf("\n%-9s %6s %12s %12s %12s %9s\n", "rebuild", "rows", "per cell ms", "set med ms", "set max ms",
@@ -323,7 +317,7 @@ int run(const QStringList& args)
     byShift.ComboBox2->setCurrentText(QString::number(Y));
     timesheet::selectMonth(byWorker.ComboBox1, byWorker.cb_year, *byWorker.q_year, M, Y);
     std::printf("\n%-28s %6s %12s %12s\n", "month export", "rows", "median ms", "max ms");
-    const int exports = std::max(3, runs / 3);
+    const int exports = std::max(std::min(3, runs), runs / 3);
     report.H_Tabel->open();
     const int people = report.H_Tabel->recordCount();
     report.H_Tabel->close();
@@ -355,6 +349,9 @@ int run(const QStringList& args)
     spreadsheet::setExportFolder({});
     Form15 = nullptr;
     DataModule6 = nullptr;
+    std::printf("\n");
+    for (const bench::Measure& m : measures)
+        bench::printMeasure(m);
     return ok ? 0 : 1;
 }
 
