@@ -116,6 +116,7 @@ bool exportTable(const TableExport& table)
 bool exportGroups(const GroupedExport& table)
 {
     constexpr int kFirstRow = 3;
+    // The total is not told: the caption runs "Excel (n из ...)".
     ExportRun run(table.caption, QStringLiteral("..."), true);
     if (!run.start())
         return false;
