@@ -129,7 +129,8 @@ void TForm18::printReport(ReportForm& report, int pairs, const QString& title)
     report.setLabel(QStringLiteral("QRLabel1"),
                     title + pf::sql::dateText(DTPicker1->date()) + QStringLiteral(" по ") +
                         pf::sql::dateText(DTPicker2->date()));
-    report.openPreview();
+    // The period ends the day before DTPicker2, which is the first day after it.
+    report.openPreview(DTPicker1->date(), std::max(DTPicker1->date(), DTPicker2->date().addDays(-1)));
     q->close();
 }
 
