@@ -1,16 +1,21 @@
 #include "kit/journal_fixture.h"
 #include "kit/kit.h"
+#include "kit/pdf_text.h"
 
 #include "app/journal_window.h"
+#include "platform/report/preview_window.h"
 #include "platform/report/report.h"
 #include "platform/xlsx/opener.h"
 #include "platform/xlsx_file.h"
+#include "reports/product_detail_report.h"
 #include "reports/product_summary_report.h"
 #include "domain/spreadsheet_export.h"
 #include "reports/summary_reports_window.h"
 #include "reports/worker_detail_report.h"
 #include "reports/worker_summary_report.h"
 
+#include <QAction>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -227,6 +232,55 @@ TEST_F(SummaryReportsTest, ProductReportsKeepTwoGroupsOfOneNameApart)
     EXPECT_EQ(sheet.text(2, 5), "3");
     EXPECT_EQ(sheet.text(3, 1), "Кирпич");
     EXPECT_EQ(sheet.text(3, 5), "5");
+}
+
+// Each report saved as PDF from its preview, under its title and period in
+// the documents folder; the file holds the printed title and the report's money.
+TEST_F(SummaryReportsTest, EachReportIsSavedAsPdfFromItsPreview)
+{
+    position(plant->product, plant->operation, 10, 10, 0);   // 100, 10 pieces
+    position(slabs, slabWork, 20, 2, 0);                     // 40, 2 pieces
+    struct Case {
+        QPushButton* TForm18::*button;
+        const char* name;
+        const char* title;
+        const char* figures;   // a line of the printed totals
+    };
+    const Case cases[] = {
+        {&TForm18::Button2, "Отчет по продукции", "Отчет по продукции за период с 01.03.2021 по 01.04.2021",
+         "Итого: +26 +12\\n"},
+        {&TForm18::Button4, "Отчет по рабочим", "Отчет по рабочим за период с 01.03.2021 по 01.04.2021",
+         "Итого: +140.00 +116.67\\n"},
+        {&TForm18::Button1, "Детальный отчет по рабочим",
+         "Детальный отчет по рабочим за период с 01.03.2021 по 01.04.2021", "Сдел\\. +16 +140.00 +116.67\\n"},
+        {&TForm18::Button3, "Детальный отчет по продукции",
+         "Детальный отчет по продукции за период с 01.03.2021 по 01.04.2021", "Итого: +0 +26 +12 +140.00\\n"},
+    };
+    pf::report::setPreviewDriver({});
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QTemporaryDir dir;
+    inReports([&] {
+        for (const Case& c : cases) {
+            const QString saved = dir.filePath(QString(c.name) + ".pdf");
+            files.answer(saved);
+            bool shown = false;
+            modals.on("ReportPreview", [&](pf::Form& form) {
+                shown = true;
+                auto& preview = static_cast<pf::report::PreviewWindow&>(form);
+                EXPECT_EQ(preview.caption(), c.name);
+                preview.pdfAction->trigger();
+                return pf::ModalResult::Cancel;
+            });
+            (Form18->*c.button)->click();
+            EXPECT_TRUE(shown) << c.name;
+            ASSERT_FALSE(files.asked().empty());
+            EXPECT_EQ(files.asked().back().proposed, documents + "/" + c.name + " 01.03.2021-31.03.2021.pdf");
+            const QString text = kit::pdfText(saved);
+            EXPECT_TRUE(text.contains(c.title)) << c.name << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(QRegularExpression(c.figures))) << c.name << "\n" << text.toStdString();
+        }
+    });
+    EXPECT_EQ(files.asked().size(), 4u);
 }
 
 }   // namespace
