@@ -61,8 +61,16 @@ ChartWindow::ChartWindow(const Chart& data, QWidget* parent) : Form(parent), fil
             set->setLabelColor(Qt::black);
     }
 
+    // The axis takes each category once: one repeated gets its ordinal.
+    QStringList names;
+    for (const QString& c : data.categories) {
+        QString name = c;
+        for (int k = 2; names.contains(name); ++k)
+            name = c + QStringLiteral(" (%1)").arg(k);
+        names << name;
+    }
     auto* categories = new QBarCategoryAxis();
-    categories->append(data.categories);
+    categories->append(names);
     categories->setTitleText(data.categoryAxis);
     chart->addAxis(categories, Qt::AlignBottom);
     bars->attachAxis(categories);

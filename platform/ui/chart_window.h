@@ -27,7 +27,7 @@ struct Chart {
     QString title;          // the window's caption and the chart's heading
     QString categoryAxis;   // the title under the categories
     QString valueAxis;      // the title beside the values
-    QStringList categories;
+    QStringList categories;   // a name repeated is shown with its ordinal: "Кирпич (2)"
     QVector<ChartSeries> series;
     QString fileName;   // what "Сохранить PNG" proposes, without folder and extension
 };

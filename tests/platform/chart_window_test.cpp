@@ -1,4 +1,5 @@
 #include "kit/core.h"
+#include "kit/painted_chart.h"
 
 #include "platform/ui/chart_window.h"
 
@@ -84,18 +85,27 @@ TEST_P(ChartWindowTest, ShowsTheSeriesWithTitlesAndLegendAndPaintsTheirColoursTo
         EXPECT_EQ(money->titleText(), "Сумма, р.");
         EXPECT_GE(money->max(), GetParam() == pf::Chart::Kind::Bars ? 90 : 120);
 
-        const QImage image = window.grab().toImage();
-        const int blue = near(image, kBlue), orange = near(image, kOrange);
+        const kit::PaintedChart painted(window);
+        const int blue = painted.near(kBlue), orange = painted.near(kOrange);
         EXPECT_GT(blue, 300);
-        // Three times the money, about three times the painted bars (the legend's marks aside).
-        EXPECT_GT(orange, 2.2 * blue);
-        EXPECT_LT(orange, 3.8 * blue);
-        EXPECT_LT(near(image, kGreen), 20);   // no series of that colour
+        // Three times the money, about three times the painted bars.
+        EXPECT_GT(orange, 2.5 * blue);
+        EXPECT_LT(orange, 3.5 * blue);
+        EXPECT_EQ(painted.near(kGreen), 0);   // no series of that colour
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ChartWindowTest,
                          ::testing::Values(pf::Chart::Kind::Bars, pf::Chart::Kind::StackedBars));
+
+TEST_F(ChartWindowTest, ACategoryRepeatedKeepsItsOwnBars)
+{
+    pf::Chart data = chart(pf::Chart::Kind::Bars);
+    data.categories = {"Кирпич", "Уборка", "Кирпич"};
+    inChart(data, [&](pf::ChartWindow& window) {
+        EXPECT_EQ(kit::PaintedChart(window).categories(), QStringList({"Кирпич", "Уборка", "Кирпич (2)"}));
+    });
+}
 
 TEST_F(ChartWindowTest, SavesTheChartAsPngUnderTheNameTheUserChose)
 {

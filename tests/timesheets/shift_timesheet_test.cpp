@@ -184,8 +184,9 @@ TEST_F(ShiftTimesheetTest, PrintShowsTheMonthInThePreviewWhichSavesItAsPdf)
     });
     EXPECT_TRUE(shown);
     ASSERT_EQ(files.asked().size(), 1u);
-    EXPECT_EQ(files.asked()[0].proposed, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                                             "/Табель 01.02.2026-28.02.2026.pdf");
+    EXPECT_EQ(files.asked()[0].proposed,
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                  "/Табель 01.02.2026-28.02.2026.pdf");
     const QString out = kit::pdfText(pdf);
     EXPECT_TRUE(out.contains("Февраль 2026 г.")) << out.toStdString();
     EXPECT_TRUE(out.contains("Итого"));
