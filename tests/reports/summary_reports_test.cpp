@@ -1,5 +1,6 @@
 #include "kit/journal_fixture.h"
 #include "kit/kit.h"
+#include "kit/painted_chart.h"
 #include "kit/pdf_text.h"
 
 #include "app/journal_window.h"
@@ -281,6 +282,102 @@ TEST_F(SummaryReportsTest, EachReportIsSavedAsPdfFromItsPreview)
         }
     });
     EXPECT_EQ(files.asked().size(), 4u);
+}
+
+// "График": twelve months up to the period's, stacked by piecework, the
+// utility-work journal and the helpers' pay; each bar is its month's sum in
+// the journals, the product-kind filter applied to the shift journal as the
+// reports apply it.
+TEST_F(SummaryReportsTest, ChartStacksTheMonthsMoneyAndFollowsTheKindFilter)
+{
+    position(plant->product, plant->operation, 10, 10, 0, "2021-03-10");              // 100, finished goods
+    position(slabs, slabWork, 20, 2, 0, "2021-03-11");                                // 40, blanks
+    position(7781, 7781, 35, 1, 7781, "2021-03-12");                                  // a brigade helper's pay
+    position(plant->product, 7779, 12.5, 1, 0, "2021-03-12");                         // an auxiliary worker's pay
+    position(plant->product, plant->operation, 10, 5, 0, "2021-01-31");               // 50
+    position(7780, 7780, 20, 1, 7780, "2021-01-05");                                  // a painting operator's pay
+    position(slabs, slabWork, 20, 3, 0, "2020-04-01");                                // 60, the first month shown
+    position(slabs, slabWork, 20, 7, 0, "2020-03-31");                                // a month before
+    position(plant->product, plant->operation, 10, 9, 0, "2021-04-01");               // after the period
+    plant->addEntry(plant->ivanov, 7777, plant->group, QDate(2021, 3, 11), 2, 15);    // 30
+    plant->addEntry(plant->ivanov, 7778, plant->group, QDate(2021, 3, 12), 1, 50);    // 50
+    plant->addEntry(plant->petrova, 7782, plant->group, QDate(2021, 1, 20), 3, 10);   // 30
+    plant->addEntry(plant->petrova, 7777, plant->group, QDate(2021, 4, 1), 3, 10);    // after the period
+
+    // The journals' sums of a month: piecework or the helpers' pay of a
+    // product kind (-1 all), the utility-work journal.
+    const auto journal = [&](const QDate& month, bool helpers, int naimen) {
+        return db
+            ->scalar(QString("select coalesce(sum((s.kol_vo-s.brak)*s.cena), 0) from accounts_dep.smena s join "
+                             "accounts_dep.oper o on o.id=s.o_id where s.data>='%1' and s.data<'%2' and s.o_id %3 in "
+                             "(7779, 7780, 7781) %4")
+                         .arg(month.toString(Qt::ISODate), month.addMonths(1).toString(Qt::ISODate),
+                              helpers ? "" : "not", naimen < 0 ? QString() : QString("and o.naimen=%1").arg(naimen)))
+            .toDouble();
+    };
+    const auto utility = [&](const QDate& month) {
+        return db
+            ->scalar(QString("select coalesce(sum(cnt*price), 0) from accounts_dep.fatigue where d_date>='%1' and "
+                             "d_date<'%2'")
+                         .arg(month.toString(Qt::ISODate), month.addMonths(1).toString(Qt::ISODate)))
+            .toDouble();
+    };
+    struct Case {
+        int kind;
+        const char* text;
+        double march[3];   // piecework, utility work, helpers' pay
+    };
+    const Case cases[] = {
+        {0, "Все", {140, 80, 47.5}}, {1, "Готовая продукция", {100, 80, 47.5}}, {2, "Заготовки", {40, 80, 0}}};
+    const QColor colours[] = {TForm18::kPieceworkColour, TForm18::kUtilityColour, TForm18::kHelpersColour};
+    inReports([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            Form18->RadioGroup1->setItemIndex(c.kind);
+            bool shown = false;
+            // The chart as shown, checked inside its window.
+            const auto check = [&](pf::Form& form) {
+                shown = true;
+                const kit::PaintedChart chart(static_cast<pf::ChartWindow&>(form));
+                EXPECT_EQ(form.caption(), QString("Выплаты по месяцам, 04.2020-03.2021 (%1)").arg(c.text));
+                EXPECT_EQ(chart.bars()->type(), QAbstractSeries::SeriesTypeStackedBar);
+                EXPECT_EQ(chart.categories(),
+                          QStringList({"апр 2020", "май 2020", "июн 2020", "июл 2020", "авг 2020", "сен 2020",
+                                       "окт 2020", "ноя 2020", "дек 2020", "янв 2021", "фев 2021", "мар 2021"}));
+                ASSERT_EQ(chart.bars()->count(), 3);
+                EXPECT_EQ(chart.set(0)->label(), "Сдельная работа");
+                EXPECT_EQ(chart.set(1)->label(), "Хоз. работы и ср. сдельная");
+                EXPECT_EQ(chart.set(2)->label(), "Подсобные рабочие и операторы покраски");
+                const int naimen = c.kind - 1;
+                double totals[3] = {0, 0, 0};
+                for (int m = 0; m < 12; ++m) {
+                    const QDate month = QDate(2020, 4, 1).addMonths(m);
+                    const double expected[3] = {journal(month, false, naimen), utility(month),
+                                                journal(month, true, naimen)};
+                    for (int k = 0; k < 3; ++k) {
+                        ASSERT_EQ(chart.set(k)->count(), 12);
+                        EXPECT_NEAR(chart.set(k)->at(m), expected[k], 0.005) << k << " " << m;
+                        totals[k] += expected[k];
+                    }
+                }
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(chart.set(k)->at(11), c.march[k], 0.005) << k;
+                    // A series with money is painted in its colour; one without is not.
+                    if (totals[k] > 0)
+                        EXPECT_GT(chart.near(colours[k]), 100) << k;
+                    else
+                        EXPECT_EQ(chart.near(colours[k]), 0) << k;
+                }
+                EXPECT_NEAR(chart.set(0)->at(0), c.kind == 1 ? 0 : 60, 0.005);
+            };
+            modals.on("ChartWindow", [&](pf::Form& form) {
+                check(form);
+                return pf::ModalResult::Cancel;
+            });
+            Form18->Button7->click();
+            EXPECT_TRUE(shown);
+        }
+    });
 }
 
 }   // namespace
