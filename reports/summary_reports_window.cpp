@@ -267,9 +267,11 @@ void TForm18::Button7Click()
     chart.title = QStringLiteral("Выплаты по месяцам, ") + span + QStringLiteral(" (") + kind + QLatin1Char(')');
     chart.categoryAxis = QStringLiteral("Месяц");
     chart.valueAxis = QStringLiteral("Сумма, р.");
+    // A month by its name, the year beside the first month and every January:
+    // twelve months in a row never name one month twice.
     for (const QDate& m : months)
-        chart.categories << QString::fromUtf8(shortMonths[m.month() - 1]) + QLatin1Char(' ') +
-                QString::number(m.year());
+        chart.categories << QString::fromUtf8(shortMonths[m.month() - 1]) +
+                (m == months.front() || m.month() == 1 ? QLatin1Char(' ') + QString::number(m.year()) : QString());
     chart.series = {{QStringLiteral("Сдельная работа"), kPieceworkColour, piecework},
                     {QStringLiteral("Хоз. работы и ср. сдельная"), kUtilityColour, utility},
                     {QStringLiteral("Подсобные рабочие и операторы покраски"), kHelpersColour, helpers}};

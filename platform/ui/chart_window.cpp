@@ -23,6 +23,27 @@
 
 namespace pf {
 
+namespace {
+
+// A category's label: its words in lines of about ten letters, as the axis
+// cuts a line wider than its place short. The axis reads labels as HTML.
+QString wrapped(const QString& text)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > 10) {
+            lines << line.toHtmlEscaped();
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    lines << line.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
+}
+
+}   // namespace
+
 ChartWindow::ChartWindow(const Chart& data, QWidget* parent) : Form(parent), fileName_(data.fileName)
 {
     setObjectName(QStringLiteral("ChartWindow"));
@@ -46,9 +67,11 @@ ChartWindow::ChartWindow(const Chart& data, QWidget* parent) : Form(parent), fil
             set->append(v);
         bars->append(set);
     }
+    // Bars side by side carry their values upright inside them, clear of their neighbours.
     if (data.kind == Chart::Kind::Bars) {
         bars->setLabelsVisible(true);
-        bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        bars->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+        bars->setLabelsAngle(-90);
         bars->setLabelsPrecision(12);
     }
     chart->addSeries(bars);
@@ -57,21 +80,24 @@ ChartWindow::ChartWindow(const Chart& data, QWidget* parent) : Form(parent), fil
         QBarSet* set = bars->barSets().at(k);
         set->setColor(data.series[k].colour);
         set->setBorderColor(data.series[k].colour.darker(130));
-        if (data.kind == Chart::Kind::Bars)
-            set->setLabelColor(Qt::black);
+        set->setLabelColor(data.series[k].colour.lightness() > 160 ? Qt::black : Qt::white);
     }
 
     // The axis takes each category once: one repeated gets its ordinal.
-    QStringList names;
+    QStringList names, labels;
     for (const QString& c : data.categories) {
         QString name = c;
         for (int k = 2; names.contains(name); ++k)
             name = c + QStringLiteral(" (%1)").arg(k);
         names << name;
+        labels << wrapped(name);
     }
     auto* categories = new QBarCategoryAxis();
-    categories->append(names);
+    categories->append(labels);
     categories->setTitleText(data.categoryAxis);
+    QFont small = categories->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    categories->setLabelsFont(small);
     chart->addAxis(categories, Qt::AlignBottom);
     bars->attachAxis(categories);
     auto* values = new QValueAxis();
@@ -106,7 +132,7 @@ ChartWindow::ChartWindow(const Chart& data, QWidget* parent) : Form(parent), fil
     QScreen* screen =
         QApplication::activeWindow() ? QApplication::activeWindow()->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, area.size() * 0.8, area));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, area.size() * 0.9, area));
 }
 
 QChart* ChartWindow::chart() const

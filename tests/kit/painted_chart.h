@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QImage>
+#include <QTextDocument>
 
 namespace kit {
 
@@ -34,9 +35,17 @@ struct PaintedChart {
     }
     QAbstractBarSeries* bars() const { return static_cast<QAbstractBarSeries*>(window.chart()->series().front()); }
     QBarSet* set(int k) const { return bars()->barSets().at(k); }
+    // The categories as read on the axis, a label's lines joined by blanks.
     QStringList categories() const
     {
-        return static_cast<QBarCategoryAxis*>(window.chart()->axes(Qt::Horizontal).front())->categories();
+        QStringList read;
+        for (const QString& label :
+             static_cast<QBarCategoryAxis*>(window.chart()->axes(Qt::Horizontal).front())->categories()) {
+            QTextDocument text;
+            text.setHtml(label);
+            read << text.toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }
+        return read;
     }
 
     pf::ChartWindow& window;

@@ -98,12 +98,21 @@ TEST_P(ChartWindowTest, ShowsTheSeriesWithTitlesAndLegendAndPaintsTheirColoursTo
 INSTANTIATE_TEST_SUITE_P(Kinds, ChartWindowTest,
                          ::testing::Values(pf::Chart::Kind::Bars, pf::Chart::Kind::StackedBars));
 
-TEST_F(ChartWindowTest, ACategoryRepeatedKeepsItsOwnBars)
+TEST_F(ChartWindowTest, CategoriesKeepTheirBarsAndReadWhole)
 {
     pf::Chart data = chart(pf::Chart::Kind::Bars);
     data.categories = {"Кирпич", "Уборка", "Кирпич"};
     inChart(data, [&](pf::ChartWindow& window) {
         EXPECT_EQ(kit::PaintedChart(window).categories(), QStringList({"Кирпич", "Уборка", "Кирпич (2)"}));
+    });
+    // Long names go onto lines of their own; text that reads as markup stays text.
+    data.categories = {"Блоки фундаментные", "Сваи и опоры", "<b>Плиты</b> & лотки"};
+    inChart(data, [&](pf::ChartWindow& window) {
+        auto* axis = static_cast<QBarCategoryAxis*>(window.chart()->axes(Qt::Horizontal).front());
+        EXPECT_EQ(axis->categories(),
+                  QStringList({"Блоки<br>фундаментные", "Сваи и<br>опоры", "&lt;b&gt;Плиты&lt;/b&gt;<br>&amp; лотки"}));
+        EXPECT_EQ(kit::PaintedChart(window).categories(),
+                  QStringList({"Блоки фундаментные", "Сваи и опоры", "<b>Плиты</b> & лотки"}));
     });
 }
 

@@ -342,8 +342,8 @@ TEST_F(SummaryReportsTest, ChartStacksTheMonthsMoneyAndFollowsTheKindFilter)
                 EXPECT_EQ(form.caption(), QString("Выплаты по месяцам, 04.2020-03.2021 (%1)").arg(c.text));
                 EXPECT_EQ(chart.bars()->type(), QAbstractSeries::SeriesTypeStackedBar);
                 EXPECT_EQ(chart.categories(),
-                          QStringList({"апр 2020", "май 2020", "июн 2020", "июл 2020", "авг 2020", "сен 2020",
-                                       "окт 2020", "ноя 2020", "дек 2020", "янв 2021", "фев 2021", "мар 2021"}));
+                          QStringList({"апр 2020", "май", "июн", "июл", "авг", "сен", "окт", "ноя", "дек", "янв 2021",
+                                       "фев", "мар"}));
                 ASSERT_EQ(chart.bars()->count(), 3);
                 EXPECT_EQ(chart.set(0)->label(), "Сдельная работа");
                 EXPECT_EQ(chart.set(1)->label(), "Хоз. работы и ср. сдельная");
