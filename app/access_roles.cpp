@@ -46,12 +46,13 @@ void applyRole(Role role, TForm1& journal, TForm18& reports)
         disableMenus();
         break;
     case Role::Master:
-        disable({journal.Button2, journal.Button3, reports.Button1, reports.Button2, reports.Button4, reports.Button6});
+        disable({journal.Button2, journal.Button3, reports.Button1, reports.Button2, reports.Button4, reports.Button6,
+                 reports.Button7});
         disableMenus();
         break;
     case Role::Warehouse:
         disable({journal.Button1, journal.Button2, journal.Button3, reports.Button1, reports.Button2, reports.Button4,
-                 reports.Button6});
+                 reports.Button6, reports.Button7});
         disableMenus();
         reports.RadioGroup1->setItemIndex(1);
         reports.RadioGroup1->setEnabled(false);

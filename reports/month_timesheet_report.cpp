@@ -41,6 +41,7 @@ void TForm15::openMonth(int month, int year, const QString& title)
     H_Tabel->paramByName(QStringLiteral("yea")).setValue(year);
     H_Tabel->open();
     setLabel(QStringLiteral("QRLabel33"), title);
-    openPreview();
+    const QDate first(year, month, 1);
+    openPreview(first, first.addMonths(1).addDays(-1));
     H_Tabel->close();
 }

@@ -74,13 +74,15 @@ const QVector<pf::report::Page>& ReportForm::prepare()
     return pages_;
 }
 
-void ReportForm::openPreview()
+void ReportForm::openPreview(const QDate& first, const QDate& last)
 {
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    documentName_ = caption() + QLatin1Char(' ') + first.toString(format) + QLatin1Char('-') + last.toString(format);
     prepare();
     previewReport();
 }
 
 void ReportForm::previewReport()
 {
-    pf::report::preview(layout, pages_, caption(), this);
+    pf::report::preview(layout, pages_, caption(), documentName_, this);
 }

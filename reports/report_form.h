@@ -4,6 +4,8 @@
 #include "platform/report/report.h"
 #include "platform/ui/form.h"
 
+#include <QDate>
+
 // Number masks of the layouts.
 inline const QString kTwoDecimals = QStringLiteral("#0.00");
 inline const QString kThreeDecimals = QStringLiteral("#0.000");
@@ -34,14 +36,18 @@ public:
     // Sets the text of a named label (the title "QRLabel1").
     void setLabel(const QString& name, const QString& text);
     // Prepares the pages from the query as its opener left it and shows their
-    // print preview; modal, as every window.
-    void openPreview();
+    // print preview; modal, as every window. The report's caption and its
+    // period, first to last day, name the PDF the preview proposes.
+    void openPreview(const QDate& first, const QDate& last);
     // Runs through the query (its filter applies) and keeps the pages.
     const QVector<pf::report::Page>& prepare();
     void previewReport();
+    // "Отчет по рабочим 01.03.2021-31.03.2021".
+    QString documentName() const { return documentName_; }
     const QVector<pf::report::Page>& pages() const { return pages_; }
 
 private:
     pf::Query* query_;
     QVector<pf::report::Page> pages_;
+    QString documentName_;
 };

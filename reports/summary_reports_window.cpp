@@ -2,6 +2,7 @@
 
 #include "data/data_module.h"
 #include "domain/product_kinds.h"
+#include "domain/special_codes.h"
 #include "reports/product_detail_report.h"
 #include "reports/product_summary_report.h"
 #include "domain/spreadsheet_export.h"
@@ -10,6 +11,7 @@
 
 #include "platform/sql/sql_text.h"
 #include "platform/ui/application.h"
+#include "platform/ui/chart_window.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/widgets.h"
 
@@ -62,8 +64,9 @@ TForm18::TForm18(QWidget* parent) : pf::Form(parent)
     Button1 = pf::ui::button(this, "Button1", QStringLiteral("Детальный отчет по рабочим"));
     Button3 = pf::ui::button(this, "Button3", QStringLiteral("Детальный отчет по продукции"));
     Button6 = pf::ui::button(this, "Button6", QStringLiteral("Excel (0 из 0)"));
+    Button7 = pf::ui::button(this, "Button7", QStringLiteral("График"));
     Button5 = pf::ui::button(this, "Button5", QStringLiteral("Выход"));
-    for (QPushButton* b : {Button2, Button4, Button1, Button3, Button6, Button5})
+    for (QPushButton* b : {Button2, Button4, Button1, Button3, Button6, Button7, Button5})
         layout->addWidget(b);
 
     setCancelButton(Button5);
@@ -81,11 +84,39 @@ TForm18::TForm18(QWidget* parent) : pf::Form(parent)
         "group by izdel.nom, izdel.id_nom,color, oper.naimen, vid_oper.vid, izdel.massa order by izdel.nom, "
         "izdel.id_nom"));
 
+    // The money of the journal rows the reports count (their joins), per
+    // month and product kind so that the reports' kind filter applies; the
+    // helpers' pay rows apart from the piecework.
+    const QString helpers = QStringLiteral("smena.o_id in (%1,%2,%3)")
+                                .arg(pf::sql::number(codes::kAuxiliaryPay), pf::sql::number(codes::kPainterPay),
+                                     pf::sql::number(codes::kHelperPay));
+    Chart_Rep = DataModule6->newQuery(
+        this, "Chart_Rep",
+        QStringLiteral(
+            "select extract(year from smena.data)::integer as yr, extract(month from smena.data)::integer as "
+            "mn, oper.naimen,\n"
+            "sum(case when %1 then 0 else (kol_vo-brak)*smena.cena end)::float8 as piecework,\n"
+            "sum(case when %1 then (kol_vo-brak)*smena.cena else 0 end)::float8 as helpers\n"
+            "from accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,accounts_dep.vid_oper where "
+            "smena.o_id=oper.id and smena.i_id=izdel.id\n"
+            "and oper.vid=vid_oper.id and smena.data<:data2 and smena.data>=:data1\n"
+            "group by yr, mn, oper.naimen order by yr, mn, oper.naimen")
+            .arg(helpers));
+    // The utility-work journal, utility work and the average piece rate
+    // alike, counts for every product kind, as the reports' plant-wide sums do.
+    Chart_Fat = DataModule6->newQuery(
+        this, "Chart_Fat",
+        QStringLiteral(
+            "select extract(year from f.d_date)::integer as yr, extract(month from f.d_date)::integer as mn,\n"
+            "sum(f.cnt*f.price)::float8 as utility from accounts_dep.fatigue f\n"
+            "where f.d_date<:data2 and f.d_date>=:data1 group by yr, mn order by yr, mn"));
+
     pf::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     pf::on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     pf::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     pf::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     pf::on(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    pf::on(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
 }
 
 void TForm18::openReports(const QDate& today)
@@ -129,7 +160,8 @@ void TForm18::printReport(ReportForm& report, int pairs, const QString& title)
     report.setLabel(QStringLiteral("QRLabel1"),
                     title + pf::sql::dateText(DTPicker1->date()) + QStringLiteral(" по ") +
                         pf::sql::dateText(DTPicker2->date()));
-    report.openPreview();
+    // The period ends the day before DTPicker2, which is the first day after it.
+    report.openPreview(DTPicker1->date(), std::max(DTPicker1->date(), DTPicker2->date().addDays(-1)));
     q->close();
 }
 
@@ -184,4 +216,65 @@ void TForm18::Button6Click()
     };
     spreadsheet::exportTable(table);
     XLS_Rep->close();
+}
+
+QVector<QDate> TForm18::chartMonths() const
+{
+    const QDate lastDay = std::max(DTPicker1->date(), DTPicker2->date().addDays(-1));
+    const QDate last(lastDay.year(), lastDay.month(), 1);
+    QVector<QDate> months;
+    for (int k = 11; k >= 0; --k)
+        months.append(last.addMonths(-k));
+    return months;
+}
+
+void TForm18::Button7Click()
+{
+    static const char* const shortMonths[] = {"янв", "фев", "мар", "апр", "май", "июн",
+                                              "июл", "авг", "сен", "окт", "ноя", "дек"};
+    const QVector<QDate> months = chartMonths();
+    const auto monthOf = [&months](pf::DataSet& rows, int record) {
+        const QDate first(rows.fieldAt(record, QStringLiteral("yr")).asInteger(),
+                          rows.fieldAt(record, QStringLiteral("mn")).asInteger(), 1);
+        return int(months.indexOf(first));
+    };
+    QVector<double> piecework(12, 0), utility(12, 0), helpers(12, 0);
+    for (pf::Query* q : {Chart_Rep, Chart_Fat}) {
+        q->close();
+        q->paramByName(QStringLiteral("data1")).setDate(months.front());
+        q->paramByName(QStringLiteral("data2")).setDate(months.back().addMonths(1));
+    }
+    applyKindFilter(*Chart_Rep);
+    Chart_Rep->open();
+    for (int r = 0; r < Chart_Rep->recordCount(); ++r) {
+        if (const int m = monthOf(*Chart_Rep, r); m >= 0) {
+            piecework[m] += Chart_Rep->fieldAt(r, QStringLiteral("piecework")).asFloat();
+            helpers[m] += Chart_Rep->fieldAt(r, QStringLiteral("helpers")).asFloat();
+        }
+    }
+    Chart_Rep->close();
+    Chart_Fat->open();
+    for (int r = 0; r < Chart_Fat->recordCount(); ++r)
+        if (const int m = monthOf(*Chart_Fat, r); m >= 0)
+            utility[m] += Chart_Fat->fieldAt(r, QStringLiteral("utility")).asFloat();
+    Chart_Fat->close();
+
+    pf::Chart chart;
+    chart.kind = pf::Chart::Kind::StackedBars;
+    const QString kind = RadioGroup1->item(std::max(RadioGroup1->itemIndex(), 0))->text();
+    const QString span = months.front().toString(QStringLiteral("MM.yyyy")) + QLatin1Char('-') +
+        months.back().toString(QStringLiteral("MM.yyyy"));
+    chart.title = QStringLiteral("Выплаты по месяцам, ") + span + QStringLiteral(" (") + kind + QLatin1Char(')');
+    chart.categoryAxis = QStringLiteral("Месяц");
+    chart.valueAxis = QStringLiteral("Сумма, р.");
+    // A month by its name, the year beside the first month and every January:
+    // twelve months in a row never name one month twice.
+    for (const QDate& m : months)
+        chart.categories << QString::fromUtf8(shortMonths[m.month() - 1]) +
+                (m == months.front() || m.month() == 1 ? QLatin1Char(' ') + QString::number(m.year()) : QString());
+    chart.series = {{QStringLiteral("Сдельная работа"), kPieceworkColour, piecework},
+                    {QStringLiteral("Хоз. работы и ср. сдельная"), kUtilityColour, utility},
+                    {QStringLiteral("Подсобные рабочие и операторы покраски"), kHelpersColour, helpers}};
+    chart.fileName = QStringLiteral("Выплаты по месяцам ") + span + QLatin1Char(' ') + kind;
+    pf::openChart(chart, this);
 }

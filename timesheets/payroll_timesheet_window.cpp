@@ -5,6 +5,7 @@
 #include "timesheets/timesheet_month.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/chart_window.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/widgets.h"
 
@@ -85,11 +86,13 @@ TForm30::TForm30(QWidget* parent) : pf::Form(parent)
     ComboBox1 = monthBox(this, "ComboBox1");
     cb_year = yearBox(this, "cb_year");
     Button2 = pf::ui::button(this, "Button2", QStringLiteral("Excel"));
+    Button3 = pf::ui::button(this, "Button3", QStringLiteral("График"));
     Button1 = pf::ui::button(this, "Button1", QStringLiteral("Выход"));
     bottom->addWidget(ComboBox1);
     bottom->addWidget(cb_year);
     bottom->addStretch();
     bottom->addWidget(Button2);
+    bottom->addWidget(Button3);
     bottom->addWidget(Button1);
     layout->addLayout(bottom);
 
@@ -100,6 +103,7 @@ TForm30::TForm30(QWidget* parent) : pf::Form(parent)
     pf::on(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     pf::on(cb_year, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     pf::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    pf::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
 }
 
 void TForm30::openPayroll()
@@ -171,4 +175,27 @@ void TForm30::Button2Click()
         WriteCell(1, 4, row, number(net), false, true, true);
     };
     spreadsheet::exportGroups(table);
+}
+
+void TForm30::Button3Click()
+{
+    if (!H_Tabel_Mem->active())
+        return;
+    const pf::GroupingModel& groups = *DBGridEh1->gridModel();
+    const QString month = monthTitle(this->month(), year());
+    pf::Chart chart;
+    chart.kind = pf::Chart::Kind::Bars;
+    chart.title = QStringLiteral("Общая ЗП по номенклатурным группам, ") + month;
+    chart.categoryAxis = QStringLiteral("Номенклатурная группа");
+    chart.valueAxis = QStringLiteral("Сумма, р.");
+    pf::ChartSeries sum{QStringLiteral("Сумма"), kSumColour, {}};
+    pf::ChartSeries net{QStringLiteral("Сумма без РК"), kNetColour, {}};
+    for (int g = 0; g < groups.groupCount(); ++g) {
+        chart.categories << groups.groupCaption(g).trimmed();
+        sum.values << groups.footerSum(g, QStringLiteral("sum_all"));
+        net.values << groups.footerSum(g, QStringLiteral("sum_all_12"));
+    }
+    chart.series = {sum, net};
+    chart.fileName = QStringLiteral("Общая ЗП ") + month;
+    pf::openChart(chart, this);
 }

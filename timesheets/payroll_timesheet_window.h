@@ -5,6 +5,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/grouping_grid.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -24,6 +25,7 @@ public:
     QComboBox* ComboBox1;   // month
     QComboBox* cb_year;     // year
     QPushButton* Button2;   // "Excel"
+    QPushButton* Button3;   // "График"
     QPushButton* Button1;   // "Выход"
 
     int month() const { return ComboBox1->currentIndex() + 1; }
@@ -33,6 +35,12 @@ public:
     void openPayroll();
     void ComboBox1Change();
     void Button2Click();
+    // The month's money per nomenclature group as bars, "Сумма" and "Сумма
+    // без РК" beside each other: the groups' footers of the grid.
+    void Button3Click();
+
+    static inline const QColor kSumColour{31, 119, 180};
+    static inline const QColor kNetColour{255, 127, 14};
 
     static QString payrollSql();
 };

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "preview_window.h"
+
 #include "../db/data_set.h"
 #include "../db/group_breaks.h"
 
@@ -7,8 +9,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 #include <memory>
 
@@ -226,33 +226,33 @@ void drawPage(QPainter& painter, const Layout& layout, const Page& page, double 
     }
 }
 
-namespace {
-
 QPageLayout pageLayoutOf(const Layout& layout)
 {
     return QPageLayout(QPageSize(QPageSize::A4), layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-template <class Device> void drawAll(Device& device, const Layout& layout, const QVector<Page>& pages)
+bool drawPages(QPagedPaintDevice& device, const Layout& layout, const QVector<Page>& pages)
 {
-    QPainter painter(&device);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
     const double dotsPerMm = device.logicalDpiX() / 25.4;
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0)
             device.newPage();
         drawPage(painter, layout, pages[i], dotsPerMm);
     }
+    return painter.end();
 }
 
-}   // namespace
-
-void writePdf(const Layout& layout, const QVector<Page>& pages, const QString& path)
+bool writePdf(const Layout& layout, const QVector<Page>& pages, const QString& path, const QString& title)
 {
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setPageLayout(pageLayoutOf(layout));
-    drawAll(writer, layout, pages);
+    writer.setTitle(title);
+    return drawPages(writer, layout, pages);
 }
 
 namespace {
@@ -264,20 +264,15 @@ void setPreviewDriver(PreviewDriver driver)
     previewDriver = std::move(driver);
 }
 
-void preview(const Layout& layout, const QVector<Page>& pages, const QString& caption, QWidget* parent)
+void preview(const Layout& layout, const QVector<Page>& pages, const QString& caption, const QString& documentName,
+             QWidget* parent)
 {
     if (previewDriver) {
         previewDriver(layout, pages, caption);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(layout));
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(caption);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&](QPrinter* p) { drawAll(*p, layout, pages); });
-    dialog.exec();
+    PreviewWindow window(layout, pages, caption, documentName, parent);
+    window.showModal();
 }
 
 }   // namespace pf::report

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QVector>
 
+class QPageLayout;
+class QPagedPaintDevice;
 class QPainter;
 class QWidget;
 
@@ -98,11 +100,17 @@ struct Page {
 // Runs through the records and lays the bands out on pages.
 QVector<Page> prepare(const Layout& layout, const Cursor& records);
 
-// Draws prepared pages: to a PDF file, or into Qt's print preview from which
-// the user prints.
+// Draws prepared pages: to a PDF file, a printer, or into the print preview
+// from which the user prints or saves them.
 void drawPage(QPainter& painter, const Layout& layout, const Page& page, double dotsPerMm);
-void writePdf(const Layout& layout, const QVector<Page>& pages, const QString& path);
-void preview(const Layout& layout, const QVector<Page>& pages, const QString& caption, QWidget* parent = nullptr);
+bool drawPages(QPagedPaintDevice& device, const Layout& layout, const QVector<Page>& pages);   // false: not opened
+QPageLayout pageLayoutOf(const Layout& layout);   // A4 in the layout's orientation, no printer margins
+// false when the file cannot be written; `title` goes into the file's properties.
+bool writePdf(const Layout& layout, const QVector<Page>& pages, const QString& path, const QString& title = {});
+// The preview window (PreviewWindow), shown modally under `caption`;
+// `documentName`, the report's title and period, names the PDF it proposes.
+void preview(const Layout& layout, const QVector<Page>& pages, const QString& caption, const QString& documentName,
+             QWidget* parent = nullptr);
 
 // Replaces the print preview (tests look at the pages instead); empty restores it.
 using PreviewDriver = std::function<void(const Layout&, const QVector<Page>&, const QString& caption)>;

@@ -42,7 +42,7 @@ QStringList disabledReportControls()
     for (QWidget* w : {static_cast<QWidget*>(Form18->Button1), static_cast<QWidget*>(Form18->Button2),
                        static_cast<QWidget*>(Form18->Button3), static_cast<QWidget*>(Form18->Button4),
                        static_cast<QWidget*>(Form18->Button5), static_cast<QWidget*>(Form18->Button6),
-                       static_cast<QWidget*>(Form18->RadioGroup1)})
+                       static_cast<QWidget*>(Form18->Button7), static_cast<QWidget*>(Form18->RadioGroup1)})
         if (!w->isEnabled())
             names << w->objectName();
     return names;
@@ -67,10 +67,10 @@ TEST_F(LoginTest, EachRoleDisablesItsControls)
           "CBox1", "DBGrid2", "DateT", "N2", "N11"},
          {},
          0},
-        {kMaster, {"Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button4", "Button6"}, 0},
+        {kMaster, {"Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button4", "Button6", "Button7"}, 0},
         {kWarehouse,
          {"Button1", "Button2", "Button3", "N2", "N11"},
-         {"Button1", "Button2", "Button4", "Button6", "RadioGroup1"},
+         {"Button1", "Button2", "Button4", "Button6", "Button7", "RadioGroup1"},
          1},
     };
     for (const RoleCase& c : cases) {

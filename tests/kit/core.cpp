@@ -176,6 +176,31 @@ void ScriptedMessages::clear()
     shown_.clear();
 }
 
+QString ScriptedFileDialogs::saveFileName(const QString& caption, const QString& proposed, const QString& filter)
+{
+    asked_.push_back({caption, proposed, filter});
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected file dialog \"" << caption.toStdString() << "\" (" << proposed.toStdString()
+                      << ")";
+        return {};
+    }
+    const QString path = answers_.front();
+    answers_.pop_front();
+    return path;
+}
+
+void ScriptedFileDialogs::answer(const QString& path)
+{
+    answers_.push_back(path);
+}
+
+void ScriptedFileDialogs::verifyDone()
+{
+    for (const QString& path : answers_)
+        ADD_FAILURE() << "expected file dialog not shown, its answer: " << path.toStdString();
+    answers_.clear();
+}
+
 pf::ModalResult ModalScript::run(pf::Form& form)
 {
     opened_.push_back(form.objectName());
@@ -193,13 +218,16 @@ void UiTest::SetUp()
 {
     pf::Application::resetTerminated();
     pf::setMessageService(&messages);
+    pf::setFileDialogService(&files);
     pf::setModalDriver([this](pf::Form& form) { return modals.run(form); });
 }
 
 void UiTest::TearDown()
 {
     messages.verifyDone();
+    files.verifyDone();
     pf::setModalDriver({});
+    pf::setFileDialogService(nullptr);
     pf::setMessageService(nullptr);
     pf::Application::setToday(QDate());
     pf::Application::resetTerminated();

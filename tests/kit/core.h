@@ -6,6 +6,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 
@@ -91,6 +92,27 @@ private:
     std::vector<Shown> shown_;
 };
 
+// File dialogs a test expects, answered in order with the path the user
+// chooses (empty: cancelled); any other one fails the test.
+class ScriptedFileDialogs : public pf::FileDialogService {
+public:
+    struct Asked {
+        QString caption;
+        QString proposed;
+        QString filter;
+    };
+
+    QString saveFileName(const QString& caption, const QString& proposed, const QString& filter) override;
+
+    void answer(const QString& path);
+    void verifyDone();   // every answer was asked for
+    const std::vector<Asked>& asked() const { return asked_; }
+
+private:
+    std::deque<QString> answers_;
+    std::vector<Asked> asked_;
+};
+
 // Acts inside modal windows: a handler per window object name.
 class ModalScript {
 public:
@@ -105,13 +127,14 @@ private:
     std::vector<QString> opened_;
 };
 
-// Base fixture: scripted message boxes and modal windows, no real dialogs.
+// Base fixture: scripted message boxes, file dialogs and modal windows, no real dialogs.
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     ScriptedMessages messages;
+    ScriptedFileDialogs files;
     ModalScript modals;
 };
 

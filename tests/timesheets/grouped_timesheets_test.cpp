@@ -1,5 +1,6 @@
 #include "kit/journal_fixture.h"
 #include "kit/kit.h"
+#include "kit/painted_chart.h"
 #include "kit/painted_grid.h"
 
 #include "app/journal_window.h"
@@ -255,6 +256,68 @@ TEST_F(GroupedTimesheetTest, PayrollCountsBothJournalsAndItsSubtotalsMatchTheGri
     EXPECT_EQ(sheet.text(10, 1), "ИТОГО:");
     EXPECT_EQ(sheet.text(10, 3), "340");
     EXPECT_EQ(sheet.text(10, 4), "283.33");
+}
+
+// "График" shows each group's footers as a pair of bars, "Сумма" and "Сумма
+// без РК"; a group's "Сумма" is its month in both journals.
+TEST_F(GroupedTimesheetTest, PayrollChartShowsEachGroupsFootersAsBars)
+{
+    int namesake = 0;
+    inWindow(
+        kDecember, "Form30", &TForm1::N23,
+        [&] {
+            plant->addPosition(plant->ivanov, QDate(2026, 12, 3), 1, 8);   // 125 in "Кирпич"
+            entry(plant->ivanov, 7777, plant->group, QDate(2026, 12, 3), 1, 125);
+            entry(plant->petrova, 7778, plant->group, QDate(2026, 12, 31), 2, 30);
+            entry(plant->petrova, 7778, plant->group, QDate(2027, 1, 1), 2, 30);   // next month
+            entry(plant->petrova, 7782, cleaning, QDate(2026, 12, 4), 3, 10);
+            namesake = newGroup("Кирпич");
+            entry(plant->ivanov, 7777, namesake, QDate(2026, 12, 5), 1, 40);
+        },
+        [&] {
+            const auto month = [&](int group) {
+                return db
+                    ->scalar(QString("select coalesce(sum(f_sum), 0) from (select id_nom, f_sum, d_date from "
+                                     "accounts_dep.v_nom_s union all select id_nom, f_sum, d_date from "
+                                     "accounts_dep.v_nom_f) v where id_nom=%1 and d_date>='2026-12-01' and "
+                                     "d_date<'2027-01-01'")
+                                 .arg(group))
+                    .toDouble();
+            };
+            pf::GroupingGrid* grid = Form30->DBGridEh1;
+            ASSERT_EQ(grid->groupCount(), 3);
+            bool shown = false;
+            // The chart as shown, checked inside its window.
+            const auto check = [&](pf::Form& form) {
+                shown = true;
+                const kit::PaintedChart chart(static_cast<pf::ChartWindow&>(form));
+                EXPECT_EQ(form.caption(), "Общая ЗП по номенклатурным группам, Декабрь 2026");
+                EXPECT_EQ(chart.bars()->type(), QAbstractSeries::SeriesTypeBar);
+                EXPECT_EQ(chart.categories(), QStringList({"Кирпич", "Кирпич (2)", "Уборка"}));
+                ASSERT_EQ(chart.bars()->count(), 2);
+                EXPECT_EQ(chart.set(0)->label(), "Сумма");
+                EXPECT_EQ(chart.set(1)->label(), "Сумма без РК");
+                const int groups[] = {plant->group, namesake, cleaning};
+                const double sums[] = {310, 40, 30};
+                for (int g = 0; g < 3; ++g) {
+                    EXPECT_DOUBLE_EQ(chart.set(0)->at(g), grid->footerSum(g, "sum_all")) << g;
+                    EXPECT_DOUBLE_EQ(chart.set(1)->at(g), grid->footerSum(g, "sum_all_12")) << g;
+                    EXPECT_NEAR(chart.set(0)->at(g), month(groups[g]), 0.005) << g;
+                    EXPECT_NEAR(chart.set(0)->at(g), sums[g], 0.005) << g;
+                    EXPECT_NEAR(chart.set(1)->at(g), sums[g] / 1.2, 0.01) << g;
+                }
+                // "Сумма" over "Сумма без РК": more of its colour is painted.
+                const int sum = chart.near(TForm30::kSumColour), net = chart.near(TForm30::kNetColour);
+                EXPECT_GT(net, 100);
+                EXPECT_GT(sum, net);
+            };
+            modals.on("ChartWindow", [&](pf::Form& form) {
+                check(form);
+                return pf::ModalResult::Cancel;
+            });
+            Form30->Button3->click();
+            EXPECT_TRUE(shown);
+        });
 }
 
 TEST_F(GroupedTimesheetTest, PayrollOfAMonthWithoutAmounts)

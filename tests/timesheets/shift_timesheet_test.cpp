@@ -1,9 +1,11 @@
 #include "kit/journal_fixture.h"
 #include "kit/kit.h"
 #include "kit/painted_grid.h"
+#include "kit/pdf_text.h"
 
 #include "app/journal_window.h"
 #include "data/data_module.h"
+#include "platform/report/preview_window.h"
 #include "platform/report/report.h"
 #include "platform/xlsx/opener.h"
 #include "platform/xlsx_file.h"
@@ -12,7 +14,10 @@
 #include "timesheets/shift_timesheet_window.h"
 #include "timesheets/timesheet_month.h"
 
+#include <QAction>
+#include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -156,27 +161,33 @@ TEST_F(ShiftTimesheetTest, ExportWritesTheMonthSummedOverShifts)
     EXPECT_EQ(january.text(3, 1), "");
 }
 
-TEST_F(ShiftTimesheetTest, PrintShowsTheMonthInThePreview)
+// "Печать" shows the month landscape in the preview, which saves it as PDF
+// under the report's title and the month.
+TEST_F(ShiftTimesheetTest, PrintShowsTheMonthInThePreviewWhichSavesItAsPdf)
 {
     row(plant->ivanov, "d2;d3=8;10");
-    pf::report::Layout printed;
-    QVector<pf::report::Page> pages;
-    pf::report::setPreviewDriver(
-        [&](const pf::report::Layout& layout, const QVector<pf::report::Page>& shown, const QString&) {
-            printed = layout;
-            pages = shown;
-        });
-    inTimesheet(kFebruary, [&] { Form19->Button6->click(); });
-    pf::report::setPreviewDriver({});
-    ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(printed.landscape);
     QTemporaryDir dir;
     const QString pdf = dir.filePath("month.pdf");
-    pf::report::writePdf(printed, pages, pdf);
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(20000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    files.answer(pdf);
+    bool shown = false;
+    inTimesheet(kFebruary, [&] {
+        modals.on("ReportPreview", [&](pf::Form& form) {
+            shown = true;
+            auto& preview = static_cast<pf::report::PreviewWindow&>(form);
+            EXPECT_EQ(preview.caption(), "Табель");
+            EXPECT_EQ(preview.view->pageCount(), 1);
+            EXPECT_EQ(preview.view->orientation(), QPageLayout::Landscape);
+            preview.pdfAction->trigger();
+            return pf::ModalResult::Cancel;
+        });
+        Form19->Button6->click();
+    });
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(files.asked().size(), 1u);
+    EXPECT_EQ(files.asked()[0].proposed,
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                  "/Табель 01.02.2026-28.02.2026.pdf");
+    const QString out = kit::pdfText(pdf);
     EXPECT_TRUE(out.contains("Февраль 2026 г.")) << out.toStdString();
     EXPECT_TRUE(out.contains("Итого"));
     EXPECT_TRUE(out.contains(QRegularExpression("Иванов И.И. +8 +10 +18"))) << out.toStdString();
