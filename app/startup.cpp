@@ -38,6 +38,7 @@
 #include "platform/ui/messages.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -55,6 +56,16 @@ const char* const kDriverOptions =
     "ExtraSysTablePrefixes=;LFConversion=1;UpdatableCursors=1;"
     "TrueIsMinus1=0;BI=0;ByteaAsLongVarBinary=1;UseServerSidePrepare=1;LowerCaseIdentifier=0;D6=-101;"
     "OptionalErrors=0;XaOpt=1";
+
+// The resource "Icon_1" in every size drawn: the application's icon, which
+// each window and message box takes unless it sets one of its own.
+void setWindowIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/Icon_1/tabel-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+}
 
 template <class T> void create(T*& global)
 {
@@ -101,6 +112,7 @@ QStringList commandLineParams()
 bool createWindows(const QStringList& params)
 {
     startParams = params;
+    setWindowIcon();
     create(Form1);   // creates the data module and the login dialog too
     create(Form2);
     create(Form3);

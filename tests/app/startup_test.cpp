@@ -10,6 +10,7 @@
 #include "platform/ui/application.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTimer>
 
 namespace {
@@ -138,6 +139,26 @@ TEST_F(StartupTest, EveryWindowIsCreatedOnceAndTheLoginShows)
                 EXPECT_EQ(w->windowTitle().toStdString(), caption);
     }
     EXPECT_EQ(seen.size(), 30);
+}
+
+// Every window shows the client's own icon (the resource "Icon_1"), not
+// the desktop's blank one.
+TEST_F(StartupTest, EveryWindowShowsTheClientsIcon)
+{
+    startClient();
+    ASSERT_NE(Form23, nullptr);
+    // Compared as a pixmap holds it, with the colours premultiplied by their alpha.
+    const auto premultiplied = QImage::Format_ARGB32_Premultiplied;
+    const QImage drawn = QImage(":/Icon_1/tabel-32.png").convertToFormat(premultiplied);
+    ASSERT_FALSE(drawn.isNull());
+    int windows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<pf::Form*>(w)) {
+            ++windows;
+            EXPECT_EQ(f->windowIcon().pixmap(32, 32).toImage().convertToFormat(premultiplied), drawn)
+                << f->objectName().toStdString();
+        }
+    EXPECT_EQ(windows, 30);
 }
 
 }   // namespace

@@ -47,7 +47,7 @@ QByteArray readSource(const QString& relative)
 
 }   // namespace
 
-TestServer::TestServer() : bin_(QString::fromLatin1(kBinDir))
+TestServer::TestServer(Contents contents) : bin_(QString::fromLatin1(kBinDir))
 {
     const passwd* postgres = getpwnam("postgres");
     if (!postgres || (geteuid() != 0 && geteuid() != postgres->pw_uid)) {
@@ -83,6 +83,12 @@ TestServer::TestServer() : bin_(QString::fromLatin1(kBinDir))
     }
     if (!running_) {
         whyNot_ = QStringLiteral("the test's cluster did not start");
+        return;
+    }
+    if (contents == Contents::Bare) {
+        if (!psql(QStringLiteral("postgres"), QStringLiteral("postgres"),
+                  QByteArray("ALTER ROLE postgres PASSWORD '") + kSuperuserPassword + "';\n", false))
+            whyNot_ = QStringLiteral("the superuser's password could not be set");
         return;
     }
     QByteArray role = "\\getenv pw TABEL_TEST_SERVER_PASSWORD\n"

@@ -9,12 +9,16 @@ namespace kit {
 // 127.0.0.1, with the client's role and one database made from the schema and
 // base rows, so that a test may stop and start the server under the client.
 // Needs root (the cluster runs as the postgres user); ready() says whether it
-// could be made, and why not in whyNot().
+// could be made, and why not in whyNot(). A bare cluster holds nothing but
+// its superuser postgres, who logs in over TCP with kSuperuserPassword: a
+// plant's server before it is prepared for the client.
 class TestServer {
 public:
     static constexpr const char* kDatabase = "tabel";
+    static constexpr const char* kSuperuserPassword = "superuser";
+    enum class Contents { ClientDatabase, Bare };
 
-    TestServer();
+    explicit TestServer(Contents contents = Contents::ClientDatabase);
     ~TestServer();   // stops the server and removes its files
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
