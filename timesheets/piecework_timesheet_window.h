@@ -61,6 +61,8 @@ public:
 
     // The utility-work (true) or average-piece-rate timesheet per worker.
     static QString byWorkerSql(bool utility);
+    // The piecework timesheet per worker (H_Tabel0).
+    static QString pieceworkSql();
 
 protected:
     void formActivate() override { FormActivate(); }

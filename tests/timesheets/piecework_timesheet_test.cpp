@@ -6,8 +6,10 @@
 #include "domain/day_cell_upkeep.h"
 #include "platform/xlsx/opener.h"
 #include "platform/xlsx_file.h"
+#include "reference/first_written.h"
 #include "domain/spreadsheet_export.h"
 #include "timesheets/piecework_timesheet_window.h"
+#include "timesheets/timesheet_month.h"
 
 #include <QTemporaryDir>
 
@@ -309,6 +311,31 @@ TEST_F(PieceworkTimesheetTest, RebuildMakesTheUtilityRowsAnewAndLeavesTheShiftRo
         EXPECT_TRUE(Form27->cur->active());
         EXPECT_EQ(field("d28", 1), "4");   // the general timesheet shows it at once
     });
+}
+
+// Beside the month of the fixture: a worker's rows of two shifts, positions
+// of every shift and on both ends of the month, positions without hours, a
+// row without positions, and a utility row, which is not piecework.
+TEST_F(PieceworkTimesheetTest, PieceworkStatementGivesTheRowsOfItsFirstWording)
+{
+    const int sidorov = db->scalar("insert into accounts_dep.person(fio) values ('Сидоров С.С.') returning id").toInt();
+    const int idle = db->scalar("insert into accounts_dep.person(fio) values ('Простоев П.П.') returning id").toInt();
+    for (int shift = 1; shift <= 4; ++shift) {
+        plant->addPosition(plant->ivanov, QDate(2026, 2, 28), shift, 3, 7 + shift, shift % 2);
+        plant->addPosition(plant->petrova, QDate(2026, 2, 1), shift, 5, 2 * shift);
+        plant->addPosition(sidorov, QDate(2026, 2, 14), shift, 0, 4);
+    }
+    plant->addPosition(plant->ivanov, QDate(2026, 1, 31), 1, 8, 50);
+    plant->addPosition(plant->petrova, QDate(2026, 3, 1), 2, 8, 50);
+    db->exec(QString("insert into accounts_dep.h_tabel(w_id, smena, month, year, d14, d28) values (%1, 3, 2, 2026, 3, "
+                     "3), (%2, 1, 2, 2026, 0, null), (%3, 1, 2, 2026, 8, null)")
+                 .arg(plant->ivanov)
+                 .arg(sidorov)
+                 .arg(idle));
+    const auto february = [](pf::Query& q) { timesheet::setPeriod(q, 2, 2026); };
+    const std::vector<std::string> ours = db->rows(TForm27::pieceworkSql(), february);
+    EXPECT_EQ(ours, db->rows(first_written::pieceworkSql(), february));
+    EXPECT_EQ(ours.size(), 5u);   // the column names and four workers
 }
 
 }   // namespace
