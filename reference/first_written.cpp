@@ -91,6 +91,23 @@ QString pieceworkSql()
          QStringLiteral("group by p.id, p.s_caption, h.i_type"), QStringLiteral("order by fio")});
 }
 
+QString generalSql()
+{
+    return lines(
+        {QStringLiteral("select p.s_caption fio, p.id,"),
+         QStringLiteral("coalesce((select sum(s.time) from accounts_dep.smena s where s.data<:d_date1 and "
+                        "s.data>=:d_date2 and s.w_id=p.id),0)+"),
+         QStringLiteral("coalesce((select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date7 and "
+                        "f.d_date>=:d_date8 and f.id_p=p.id),0) i_time,"),
+         QStringLiteral("coalesce((select sum((s.kol_vo-s.brak)*s.cena)::numeric(10,2)from accounts_dep.smena s where "
+                        "s.data<:d_date3 and s.data>=:d_date4 and s.w_id=p.id),0)+ "),
+         QStringLiteral("coalesce((select sum(f.cnt*f.price)::numeric(10,2)from accounts_dep.fatigue f where "
+                        "f.d_date<:d_date5 and f.d_date>=:d_date6 and f.id_p=p.id),0) f_price,"),
+         daySumLines(QStringLiteral("\t")), QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
+         QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id"),
+         QStringLiteral("group by p.id, p.s_caption"), QStringLiteral("order by fio")});
+}
+
 QString groupSql(bool utility)
 {
     const QString kind = utility ? QStringLiteral("f.id_o=h.i_type") : QStringLiteral("f.id_o=7778");

@@ -11,8 +11,9 @@ namespace first_written {
 QString shiftSql(int shift);
 // The month timesheet by shifts of one shift (H_Tabel_1..H_Tabel_3).
 QString monthTimesheetSql(int shift);
-// The piecework timesheet per worker (Form27.H_Tabel0).
+// The piecework timesheet per worker (Form27.H_Tabel0) and the general one (Form27.H_Tabel_all).
 QString pieceworkSql();
+QString generalSql();
 // The timesheet by nomenclature group, utility work or average piece rate (Form31).
 QString groupSql(bool utility);
 // The payroll timesheet (Form30.H_Tabel).

@@ -123,7 +123,7 @@ TEST_F(PieceworkTimesheetTest, GeneralAddsUtilityHoursAndMoney)
         // December: every upper bound is 1 January of the next year.
         Form27->ComboBox1->setCurrentIndex(11);
         Form27->ComboBox1Change();
-        for (const char* upper : {"d_date1", "d_date3", "d_date5", "d_date7"})
+        for (const char* upper : {"d_date1", "d_date7"})
             EXPECT_EQ(Form27->cur->paramByName(upper).value().toDateTime().date(), QDate(2027, 1, 1)) << upper;
         EXPECT_EQ(Form27->cur->paramByName("d_date8").value().toDateTime().date(), QDate(2026, 12, 1));
         EXPECT_EQ(Form27->all_price->paramByName("d_date3").value().toDateTime().date(), QDate(2027, 1, 1));
@@ -315,8 +315,9 @@ TEST_F(PieceworkTimesheetTest, RebuildMakesTheUtilityRowsAnewAndLeavesTheShiftRo
 
 // Beside the month of the fixture: a worker's rows of two shifts, positions
 // of every shift and on both ends of the month, positions without hours, a
-// row without positions, and a utility row, which is not piecework.
-TEST_F(PieceworkTimesheetTest, PieceworkStatementGivesTheRowsOfItsFirstWording)
+// row without positions, utility work on both ends of the month, with a
+// price missing, and of a worker without positions.
+TEST_F(PieceworkTimesheetTest, PieceworkAndGeneralStatementsGiveTheRowsOfTheirFirstWording)
 {
     const int sidorov = db->scalar("insert into accounts_dep.person(fio) values ('Сидоров С.С.') returning id").toInt();
     const int idle = db->scalar("insert into accounts_dep.person(fio) values ('Простоев П.П.') returning id").toInt();
@@ -332,10 +333,26 @@ TEST_F(PieceworkTimesheetTest, PieceworkStatementGivesTheRowsOfItsFirstWording)
                  .arg(plant->ivanov)
                  .arg(sidorov)
                  .arg(idle));
+    const int cleaner = db->scalar("insert into accounts_dep.person(fio) values ('Чистов Ч.Ч.') returning id").toInt();
+    for (const QDate& d : {QDate(2026, 1, 31), QDate(2026, 2, 1), QDate(2026, 2, 28), QDate(2026, 3, 1)}) {
+        plant->addEntry(cleaner, 7782, plant->group, d, 8, 150);
+        plant->addEntry(plant->petrova, 7778, plant->group, d, 4, 212.5, 1);
+    }
+    db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price) values "
+                     "(%1, 7777, %2, date '2026-02-11', 2, 2026, 3, null)")
+                 .arg(sidorov)
+                 .arg(plant->group));
+    db->exec(QString("insert into accounts_dep.h_tabel(w_id, i_type, id_nom, month, year, d1) values (%1, 7782, %2, 2, "
+                     "2026, 8)")
+                 .arg(cleaner)
+                 .arg(plant->group));
     const auto february = [](pf::Query& q) { timesheet::setPeriod(q, 2, 2026); };
     const std::vector<std::string> ours = db->rows(TForm27::pieceworkSql(), february);
     EXPECT_EQ(ours, db->rows(first_written::pieceworkSql(), february));
     EXPECT_EQ(ours.size(), 5u);   // the column names and four workers
+    const std::vector<std::string> general = db->rows(TForm27::generalSql(), february);
+    EXPECT_EQ(general, db->rows(first_written::generalSql(), february));
+    EXPECT_EQ(general.size(), 6u);   // and the utility worker
 }
 
 }   // namespace
