@@ -95,7 +95,7 @@ QString TDataModule6::monthTimesheetSql(int shift)
         QStringLiteral("case when ") + s + QStringLiteral("=0 then 0 else\n(sum(m.money)/") + s +
         QStringLiteral(") end ::numeric(10,2) as average_price, sum(m.money)::numeric(10,2) as "
                        "cena_all, h_tabel.* from accounts_dep.h_tabel, cmn_contractor.person, "
-                       "(select s.w_id, sum(s.cena*(s.kol_vo-s.brak)) money from accounts_dep.smena s where "
+                       "(select s.w_id, sum((s.kol_vo-s.brak)*s.cena) money from accounts_dep.smena s where "
                        "s.data >=:date1 and s.data <:date2 group by s.w_id) m "
                        "where h_tabel.w_id=person.s_code::integer and h_tabel.smena=") +
         QString::number(shift) +
