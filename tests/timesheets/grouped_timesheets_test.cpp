@@ -424,4 +424,50 @@ TEST_F(GroupedTimesheetTest, GroupStatementsGiveTheRowsOfTheirFirstWording)
     });
 }
 
+// Both journals over a month and its neighbours, with what the payroll must
+// keep: amounts of a day rounded before they are added up, the same day in
+// both journals, workers in two groups, a worker of utility work only, a
+// position of a worker who is only a contractor, of a product without a
+// group, and an entry without a price.
+TEST_F(GroupedTimesheetTest, PayrollStatementGivesTheRowsOfItsFirstWording)
+{
+    inJournal(kNovember, [&] {
+        const int sidorov = worker("Сидоров С.С.");
+        const int loose = db->scalar("insert into cmn_gds_and_srv.gds_and_srv(s_caption, s_description, id_msm_bs) "
+                                     "values ('Без группы', '', 6) returning id")
+                              .toInt();
+        for (int day : {1, 2, 15, 30})
+            for (int shift = 1; shift <= 2; ++shift) {
+                const QDate d(2026, 11, day);
+                const int a = plant->addPosition(plant->ivanov, d, shift, 4, 3 + day, day % 2);
+                db->exec(QString("update accounts_dep.smena set cena = %1 where id = %2")
+                             .arg(day % 2 ? "0.3333" : "17.125")
+                             .arg(a));
+                plant->addPosition(plant->petrova, d, shift, 8, 7);
+                plant->addPosition(plant->codeOnly, d, shift, 8, 5);
+                entry(plant->petrova, 7777, cleaning, d, 3, 0.335);
+                entry(sidorov, 7782, plant->group, d, 8, 150);
+            }
+        const int off = plant->addPosition(plant->ivanov, QDate(2026, 11, 3), 1, 8, 4);
+        db->exec(QString("update accounts_dep.smena set i_id = %1 where id = %2").arg(loose).arg(off));
+        for (const QDate& d : {QDate(2026, 10, 31), QDate(2026, 12, 1)}) {
+            plant->addPosition(plant->ivanov, d, 1, 8, 100);
+            entry(sidorov, 7777, cleaning, d, 8, 180);
+        }
+        db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price) "
+                         "values (%1, 7777, %2, date '2026-11-20', 11, 2026, 5, null)")
+                     .arg(sidorov)
+                     .arg(cleaning));
+        const auto november = [](pf::Query& q) {
+            for (const char* lower : {"data1", "data3"})
+                q.paramByName(QLatin1String(lower)).setDate(QDate(2026, 11, 1));
+            for (const char* upper : {"data2", "data4"})
+                q.paramByName(QLatin1String(upper)).setDate(QDate(2026, 12, 1));
+        };
+        const std::vector<std::string> ours = db->rows(TForm30::payrollSql(), november);
+        EXPECT_EQ(ours, db->rows(first_written::payrollSql(), november));
+        EXPECT_EQ(ours.size(), 6u);   // the column names and five lines
+    });
+}
+
 }   // namespace
