@@ -44,6 +44,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -503,23 +504,26 @@ int run(const QStringList& args)
                       QStringLiteral("accounts_dep.vid_oper vo, accounts_dep.oper o "));
         older.replace(QStringLiteral("select vo.vid"), QStringLiteral("select distinct vo.vid"));
         QStringList listed;
-        for (const auto& [name, sql] :
-             {std::pair{QStringLiteral("f. utility journal of one date"), TForm25::journalSql()},
-              std::pair{QStringLiteral("   joined with every operation"), older}}) {
+        for (const auto& [name, sql, first] :
+             {std::tuple{QStringLiteral("f. utility journal of one date"), TForm25::journalSql(), false},
+              std::tuple{QStringLiteral("   joined with every operation"), older, true}}) {
             pf::Query q;
             q.setConnection(&db);
             q.setSql(sql);
             q.paramByName(QStringLiteral("d_date")).setDate(day);
+            // The statement as first written takes seconds, a minute and more
+            // on a large plant: it runs once, and once for its server time.
+            const int times = first ? 1 : std::max(std::min(3, runs), runs / 3);
             Line l;
             l.name = name;
-            l.client = stats(repeat(2, std::max(std::min(3, runs), runs / 3), [&] { q.open(); }));
+            l.client = stats(repeat(first ? 0 : 2, times, [&] { q.open(); }));
             l.rows = q.recordCount();
             QStringList ids;
             for (q.first(); !q.eof(); q.next())
                 ids << q.fieldByName(QStringLiteral("id")).asString();
             listed << ids.join(QLatin1Char(','));
-            l.wire = wireMedian(wire, {stmtOf(q)}, 1, std::max(std::min(3, runs), runs / 3));
-            l.server = serverMedian(db, {stmtOf(q)}, serverRuns);
+            l.wire = first ? std::nan("") : wireMedian(wire, {stmtOf(q)}, 1, times);
+            l.server = serverMedian(db, {stmtOf(q)}, first ? 1 : serverRuns);
             sections['f'].push_back(l);
         }
         const bool same = listed.size() == 2 && listed[0] == listed[1];
