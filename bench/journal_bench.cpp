@@ -9,7 +9,10 @@
 // OFF) reports it, run on the same
 // connection with the same bound parameters; it leaves out sending the rows.
 // The libpq column runs the same text with the same parameter types straight
-// through libpq and reads every value: server + wire, no ODBC or Qt.
+// through libpq and reads every value: server + wire, no ODBC or Qt. The bulk
+// reads (a) also run through a plain ODBC block fetch in C (raw_odbc_fetch.c,
+// in turns with the data set's), which the data set's fetch rate is held to
+// (at least 0.8 of the plain fetch's).
 // Beside its table it prints the measure lines scripts/bench collects.
 
 #include "bench_kit.h"
@@ -23,6 +26,7 @@
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/sql/sql_text.h"
+#include "plain_odbc.h"
 #include "utility/utility_journal_window.h"
 
 #if TABEL_BENCH_LIBPQ
@@ -40,6 +44,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -499,23 +504,26 @@ int run(const QStringList& args)
                       QStringLiteral("accounts_dep.vid_oper vo, accounts_dep.oper o "));
         older.replace(QStringLiteral("select vo.vid"), QStringLiteral("select distinct vo.vid"));
         QStringList listed;
-        for (const auto& [name, sql] :
-             {std::pair{QStringLiteral("f. utility journal of one date"), TForm25::journalSql()},
-              std::pair{QStringLiteral("   joined with every operation"), older}}) {
+        for (const auto& [name, sql, first] :
+             {std::tuple{QStringLiteral("f. utility journal of one date"), TForm25::journalSql(), false},
+              std::tuple{QStringLiteral("   joined with every operation"), older, true}}) {
             pf::Query q;
             q.setConnection(&db);
             q.setSql(sql);
             q.paramByName(QStringLiteral("d_date")).setDate(day);
+            // The statement as first written takes seconds, a minute and more
+            // on a large plant: it runs once, and once for its server time.
+            const int times = first ? 1 : std::max(std::min(3, runs), runs / 3);
             Line l;
             l.name = name;
-            l.client = stats(repeat(2, std::max(std::min(3, runs), runs / 3), [&] { q.open(); }));
+            l.client = stats(repeat(first ? 0 : 2, times, [&] { q.open(); }));
             l.rows = q.recordCount();
             QStringList ids;
             for (q.first(); !q.eof(); q.next())
                 ids << q.fieldByName(QStringLiteral("id")).asString();
             listed << ids.join(QLatin1Char(','));
-            l.wire = wireMedian(wire, {stmtOf(q)}, 1, std::max(std::min(3, runs), runs / 3));
-            l.server = serverMedian(db, {stmtOf(q)}, serverRuns);
+            l.wire = first ? std::nan("") : wireMedian(wire, {stmtOf(q)}, 1, times);
+            l.server = serverMedian(db, {stmtOf(q)}, first ? 1 : serverRuns);
             sections['f'].push_back(l);
         }
         const bool same = listed.size() == 2 && listed[0] == listed[1];
@@ -549,6 +557,7 @@ int run(const QStringList& args)
         const QString plain =
             QStringLiteral("select * from accounts_dep.smena where data>=:d1 and data<=:d2 and ok<>:ok");
         const int bulkRuns = std::max(std::min(3, runs), runs / 5);
+        bench::PlainOdbc raw(app::connectionString(database, server), TDataModule6::sessionSettings());
         for (const auto& [name, sql] : {std::pair{QStringLiteral("a. bulk: journal joined as shift queries"), joined},
                                         std::pair{QStringLiteral("a. bulk: plain select of smena"), plain}}) {
             pf::Query q;
@@ -558,9 +567,23 @@ int run(const QStringList& args)
             q.paramByName(QStringLiteral("d2")).setDate(last);
             q.paramByName(QStringLiteral("ok")).setText(QStringLiteral("ta"));
             const Stmt s = stmtOf(q);
+            // The data set's fetch and the plain ODBC block fetch of the same
+            // rows take turns, so that the host's load weighs on both alike.
+            std::vector<double> ours, plain;
+            long rawRows = raw.fetch(s);
+            q.open();
+            for (int i = 0; i < bulkRuns; ++i) {
+                QElapsedTimer t;
+                t.start();
+                q.open();
+                ours.push_back(bench::ms(t));
+                t.start();
+                rawRows = raw.fetch(s);
+                plain.push_back(bench::ms(t));
+            }
             Line l;
             l.name = name;
-            l.client = stats(repeat(1, bulkRuns, [&] { q.open(); }));
+            l.client = stats(ours);
             l.rows = q.recordCount();
             q.close();
             l.wire = wireMedian(wire, {s}, 1, bulkRuns);
@@ -570,6 +593,30 @@ int run(const QStringList& args)
             bench::Measure m = measureOf(l, name.mid(3));
             m.note += QStringLiteral("; ") + l.note;
             measures.push_back(m);
+
+            Line r;
+            r.name = QStringLiteral("   plain ODBC block fetch, same rows");
+            r.rows = int(rawRows);
+            r.client = stats(plain);
+            r.wire = std::nan("");
+            r.server = l.server;
+            // The data set's rate against the plain fetch's: its time over ours.
+            const double rate = r.client.median / l.client.median;
+            const bool met = rawRows == l.rows && rate >= 0.8;
+            r.note = QStringLiteral("data set at %1x its rate%2")
+                         .arg(rate, 0, 'f', 2)
+                         .arg(rawRows == l.rows ? QString() : QStringLiteral(", ROWS DIFFER"));
+            sections['a'].push_back(r);
+            bench::Measure f;
+            f.name = QStringLiteral("data-set fetch vs plain ODBC: ") + name.mid(9);
+            f.client = l.client.median;
+            f.reference = r.client.median;
+            f.against = QStringLiteral("plain ODBC");
+            f.rows = l.rows;
+            f.aim = QStringLiteral("≥ 0.8× the rate of a plain ODBC block fetch");
+            f.met = met;
+            f.note = r.note;
+            measures.push_back(f);
         }
     }
 

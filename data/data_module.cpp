@@ -20,6 +20,14 @@ QString monthTotal()
     return QLatin1Char('(') + terms.join(QLatin1Char('+')) + QLatin1Char(')');
 }
 
+// The contractors under each key a journal row may name them by: their id,
+// and their code where it differs from the id.
+QString workerKeys()
+{
+    return QStringLiteral("(select p.id w_key, p.s_caption from cmn_contractor.person p union all "
+                          "select p.s_code::t_id, p.s_caption from cmn_contractor.person p where p.s_code::t_id<>p.id)");
+}
+
 pf::Query* makeQuery(QObject* owner, pf::Connection* db, const char* name, const QString& sql = {})
 {
     auto* q = new pf::Query(owner);
@@ -43,7 +51,11 @@ pf::Command* makeCommand(QObject* owner, pf::Connection* db, const char* name, c
 }   // namespace
 
 // Each row carries its version (xmin), so that a change of it can be refused
-// when someone else changed the row since it was read.
+// when someone else changed the row since it was read. A position's worker
+// is the contractor of its w_id or the one whose code it is; the contractors
+// are listed once under both keys (once when they are equal), so the server
+// joins them as a table instead of looking each position's worker up by
+// either key.
 QString TDataModule6::shiftSql(int shift)
 {
     if (shift != 2 && shift != 3 && shift != 4)
@@ -54,36 +66,41 @@ QString TDataModule6::shiftSql(int shift)
             "smena.kol_vo::numeric, round((kol_vo-brak)*smena.cena::numeric, 2) as summa, smena.prize, "
             "color,time, smena.ok, vvod, smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, "
             "smena.id_gds_use, smena.id_cons_use, smena.xmin::text as xmin\n"
-            "from cmn_contractor.person person, accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,"
+            "from ") + workerKeys() + QStringLiteral(" person, accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,"
             "accounts_dep.vid_oper\n"
-            "where smena.i_id=izdel.id and smena.o_id=oper.id and (w_id=person.id or s_code::t_id=w_id) and  "
+            "where smena.i_id=izdel.id and smena.o_id=oper.id and person.w_key=w_id and  "
             "oper.vid=vid_oper.id and smena.smena=1 and smena.data=:data and ok!=:ok order by  fio, "
             "izdel.marka, vid_oper.vid, oper.naimen, color");
-    return QStringLiteral(
+    return (QStringLiteral(
                "select smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id,  smena.cena, s_caption fio, "
                "izdel.marka, vid_oper.vid, (SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE "
                "'Заготовки' END)) as nmn, oper.naimen, smena.kol_vo::numeric, smena.brak,  "
                "round((kol_vo-brak)*smena.cena::numeric, 2) as summa, smena.prize, smena.id, "
                "color,time,smena.ok,vvod, smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, "
                "smena.id_gds_use, smena.id_cons_use, smena.xmin::text as xmin\n"
-               "from cmn_contractor.person person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,"
+               "from ") + workerKeys() + QStringLiteral(" person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,"
                "accounts_dep.vid_oper\n"
-               "where smena.i_id=izdel.id and smena.o_id=oper.id and (w_id=person.id or s_code::t_id=w_id) and  "
-               "oper.vid=vid_oper.id and smena.smena=%1 and smena.data=:data and ok<>:ok order by fio")
+               "where smena.i_id=izdel.id and smena.o_id=oper.id and person.w_key=w_id and  "
+               "oper.vid=vid_oper.id and smena.smena=%1 and smena.data=:data and ok<>:ok order by fio"))
         .arg(shift);
 }
 
+// A worker's money of the month is his positions of every shift; it is
+// summed per worker first, so that the month's positions are not sorted
+// together with the wide timesheet rows.
 QString TDataModule6::monthTimesheetSql(int shift)
 {
     const QString s = monthTotal();
     return QStringLiteral("select person.s_caption fio, ") + s + QStringLiteral(" as summ, ") +
-        QStringLiteral("case when ") + s + QStringLiteral("=0 then 0 else\n(sum(s.cena*(kol_vo-brak))/") + s +
-        QStringLiteral(") end ::numeric(10,2) as average_price, sum(s.cena*(kol_vo-brak))::numeric(10,2) as "
-                       "cena_all, h_tabel.* from accounts_dep.h_tabel, cmn_contractor.person, accounts_dep.smena s "
+        QStringLiteral("case when ") + s + QStringLiteral("=0 then 0 else\n(sum(m.money)/") + s +
+        QStringLiteral(") end ::numeric(10,2) as average_price, sum(m.money)::numeric(10,2) as "
+                       "cena_all, h_tabel.* from accounts_dep.h_tabel, cmn_contractor.person, "
+                       "(select s.w_id, sum((s.kol_vo-s.brak)*s.cena) money from accounts_dep.smena s where "
+                       "s.data >=:date1 and s.data <:date2 group by s.w_id) m "
                        "where h_tabel.w_id=person.s_code::integer and h_tabel.smena=") +
         QString::number(shift) +
-        QStringLiteral(" and month=:mnth and s.w_id = h_tabel.w_id and h_tabel.year=:yea and s.data >=:date1 and "
-                       "s.data <:date2 group by person.s_caption,h_tabel.w_id,h_tabel.month,h_tabel.year,"
+        QStringLiteral(" and month=:mnth and m.w_id = h_tabel.w_id and h_tabel.year=:yea "
+                       "group by person.s_caption,h_tabel.w_id,h_tabel.month,h_tabel.year,"
                        "h_tabel.smena,h_tabel.id order by fio");
 }
 

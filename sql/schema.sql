@@ -185,6 +185,14 @@ CREATE INDEX smena_w_id_data_idx  ON accounts_dep.smena (w_id, data);
 -- The timesheets compare w_id with the contractor's numeric id: w_id::numeric.
 CREATE INDEX smena_w_id_numeric_data_idx ON accounts_dep.smena ((w_id::numeric), data);
 CREATE INDEX smena_i_id_idx       ON accounts_dep.smena (i_id);
+-- A month's money and hours per worker straight from the index: the month
+-- timesheets and their totals sum (kol_vo-brak)*cena over a date range, and
+-- the index holds that product, so the server neither reads the rows nor
+-- converts each quantity anew. The summed columns are included because the
+-- server reads a statement from an index alone only when it holds every
+-- column the statement names.
+CREATE INDEX smena_data_money_idx ON accounts_dep.smena (data, ((kol_vo - brak) * cena))
+    INCLUDE (w_id, "time", cena, kol_vo, brak);
 
 -- Monthly timesheet. Shift rows carry i_type = i_night = id_nom = 0, utility-work
 -- rows carry smena = 0; the unique key thus holds one row per key of either family.

@@ -45,8 +45,13 @@ QString TForm31::groupSql(bool utility)
     const QString kind = utility ? QStringLiteral("f.id_o=h.i_type") : QStringLiteral("f.id_o=7778");
     const QString groupKind =
         utility ? QStringLiteral("(f3.id_o=7777 or f3.id_o=7782)") : QStringLiteral("f3.id_o=7778");
+    // The money of each group over the month is summed once, not again for
+    // each of its lines, which grew with the square of the plant.
     return QStringList{
-        QString(),
+        QStringLiteral("with nom_money as materialized (select f3.id_nom, "
+                       "sum(coalesce(f3.cnt*f3.price,0))::numeric(10,2) f_price_nom from accounts_dep.fatigue f3 "
+                       "where f3.d_date<:d_date7 and f3.d_date>=:d_date8 and %1 group by f3.id_nom)")
+            .arg(groupKind),
         QStringLiteral("select distinct Trim(i.s_caption) as s_nom, Trim(p.s_caption) as fio, h.id_nom, "),
         QStringLiteral("case when h.i_night=0 then 'дн.' else 'ноч.' end as s_night, h.i_night,"),
         QStringLiteral("(select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date1 and f.d_date>=:d_date2 "
@@ -61,9 +66,7 @@ QString TForm31::groupSql(bool utility)
         QStringLiteral("from accounts_dep.fatigue f where f.d_date<:d_date5 and f.d_date>=:d_date6 and f.id_p=p.id "
                        "and %1 and f.i_night=h.i_night) average_price,")
             .arg(kind),
-        QStringLiteral("(select sum(coalesce(f3.cnt*f3.price,0))::numeric(10,2) from accounts_dep.fatigue f3 where "
-                       "f3.d_date<:d_date7 and f3.d_date>=:d_date8 and f3.id_nom=h.id_nom and %1) f_price_nom,")
-            .arg(groupKind),
+        QStringLiteral("(select n.f_price_nom from nom_money n where n.id_nom=h.id_nom) f_price_nom,"),
         daySumLines(QStringLiteral(", ")),
         QStringLiteral("p.id, h.i_type\t"),
         QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h, cmn_classifier.item i"),

@@ -20,33 +20,32 @@ QString TForm30::payrollSql()
 {
     // UNION ALL: equal day amounts of the two journals are both paid. Workers
     // and groups are told apart by id, so two of one name keep their lines.
+    // Each worker's day in a group is one row of the day views, the group and
+    // the worker being found by their keys, so a day's amount is that row's,
+    // rounded, without grouping the month's days once more.
     return QStringList{
         QStringLiteral("select slct.fio, slct.s_caption s_nom, slct.id id_nom, sum(slct.sum)::numeric(15,2) sum_all, "
                        "(sum(slct.sum)/1.2)::numeric(15,2) sum_all_12 from "),
         QStringLiteral("(SELECT p.id id_p, p.fio,"),
         QStringLiteral("    i.s_caption,"),
         QStringLiteral("    i.id,"),
-        QStringLiteral("    sum(nf.f_sum)::numeric(15,2) AS sum,"),
-        QStringLiteral("    nf.d_date"),
+        QStringLiteral("    nf.f_sum::numeric(15,2) AS sum"),
         QStringLiteral("   FROM accounts_dep.v_nom_f nf,"),
         QStringLiteral("    cmn_classifier.item i,"),
         QStringLiteral("    accounts_dep.person p"),
         QStringLiteral("  WHERE i.id = nf.id_nom AND p.id::numeric = nf.id_p::numeric and nf.d_date<:data2 and "
                        "nf.d_date>=:data1 "),
-        QStringLiteral("  GROUP BY i.id, i.s_caption, p.id, p.fio, nf.d_date"),
         QStringLiteral("UNION ALL"),
         QStringLiteral(" SELECT p.id, p.fio,"),
         QStringLiteral("    i.s_caption,"),
         QStringLiteral("    i.id,"),
-        QStringLiteral("    sum(ns.f_sum)::numeric(15,2) AS sum,"),
-        QStringLiteral("    ns.d_date"),
+        QStringLiteral("    ns.f_sum::numeric(15,2) AS sum"),
         QStringLiteral("   FROM accounts_dep.v_nom_s ns,"),
         QStringLiteral("    cmn_classifier.item i,"),
         QStringLiteral("    accounts_dep.person p"),
         QStringLiteral("  WHERE i.id::numeric = ns.id_nom::numeric AND p.id = ns.id_p and ns.d_date<:data4 and "
-                       "ns.d_date>=:data3 "),
-        QStringLiteral("  GROUP BY i.id, i.s_caption, p.id, p.fio, ns.d_date) slct  group by slct.id_p, slct.fio, "
-                       "slct.s_caption, slct.id order by slct.s_caption, slct.id, slct.fio, slct.id_p;")}
+                       "ns.d_date>=:data3) slct  group by slct.id_p, slct.fio, slct.s_caption, slct.id "
+                       "order by slct.s_caption, slct.id, slct.fio, slct.id_p;")}
         .join(QLatin1Char('\n'));
 }
 

@@ -74,40 +74,52 @@ QString TForm27::byWorkerSql(bool utility)
                   QStringLiteral("group by p.id, p.s_caption, h.i_type, h.i_night"), QStringLiteral("order by fio")});
 }
 
+QString TForm27::pieceworkSql()
+{
+    // A worker's hours and money of the month are summed for all workers in
+    // one pass over the month's positions, not three times over for each.
+    return lines(
+        {QStringLiteral("select p.s_caption fio, p.id,h.i_type,"), QStringLiteral("m.i_time,"),
+         QStringLiteral("m.money::numeric(10,2) f_price,"),
+         QStringLiteral("case when coalesce(m.i_time,0)::numeric(10,2)=0 then 0 else "
+                        "coalesce(m.money/m.i_time,0)::numeric(10,2) end average_price,"),
+         daySumLines(QStringLiteral("\t")),
+         QStringLiteral("from  cmn_contractor.person p join accounts_dep.h_tabel h on h.w_id=p.id"),
+         QStringLiteral("left join (select s.w_id, sum(s.time) i_time, sum((s.kol_vo-s.brak)*s.cena) money from "
+                        "accounts_dep.smena s where s.data<:d_date1 and s.data>=:d_date2 group by s.w_id) m on "
+                        "m.w_id=p.id"),
+         QStringLiteral("where h.year=:i_year and h.month=:i_month and i_type=0"),
+         QStringLiteral("group by p.id, p.s_caption, h.i_type, m.i_time, m.money"), QStringLiteral("order by fio")});
+}
+
+QString TForm27::generalSql()
+{
+    // The same, with each worker's utility hours and money of the month
+    // summed in one pass too.
+    return lines(
+        {QStringLiteral("select p.s_caption fio, p.id,"), QStringLiteral("coalesce(m.i_time,0)+coalesce(u.i_time,0) i_time,"),
+         QStringLiteral("coalesce(m.money::numeric(10,2),0)+ coalesce(u.money::numeric(10,2),0) f_price,"),
+         daySumLines(QStringLiteral("\t")),
+         QStringLiteral("from  cmn_contractor.person p join accounts_dep.h_tabel h on h.w_id=p.id"),
+         QStringLiteral("left join (select s.w_id, sum(s.time) i_time, sum((s.kol_vo-s.brak)*s.cena) money from "
+                        "accounts_dep.smena s where s.data<:d_date1 and s.data>=:d_date2 group by s.w_id) m on "
+                        "m.w_id=p.id"),
+         QStringLiteral("left join (select f.id_p, sum(f.cnt) i_time, sum(f.cnt*f.price) money from "
+                        "accounts_dep.fatigue f where f.d_date<:d_date7 and f.d_date>=:d_date8 group by f.id_p) u "
+                        "on u.id_p=p.id"),
+         QStringLiteral("where h.year=:i_year and h.month=:i_month"),
+         QStringLiteral("group by p.id, p.s_caption, m.i_time, m.money, u.i_time, u.money"),
+         QStringLiteral("order by fio")});
+}
+
 TForm27::TForm27(QWidget* parent) : pf::Form(parent)
 {
     setObjectName(QStringLiteral("Form27"));
     setCaption(QStringLiteral("Табель сделка (27)"));
 
-    H_Tabel0 = DataModule6->newQuery(this, "H_Tabel0");
-    H_Tabel0->setSql(lines(
-        {QStringLiteral("select p.s_caption fio, p.id,h.i_type,"),
-         QStringLiteral("(select sum(s.time) from accounts_dep.smena s where s.data<:d_date1 and s.data>=:d_date2 and "
-                        "s.w_id=p.id) i_time,"),
-         QStringLiteral("(select sum((s.kol_vo-s.brak)*s.cena)::numeric(10,2)from accounts_dep.smena s where "
-                        "s.data<:d_date3 and s.data>=:d_date4 and s.w_id=p.id) f_price,"),
-         QStringLiteral(
-             "(select case when coalesce(sum(s.time),0)::numeric(10,2)=0 then 0 else "
-             "coalesce(sum((s.kol_vo-s.brak)*s.cena)/sum(time),0)::numeric(10,2) end from accounts_dep.smena "
-             "s where s.data<:d_date5 and s.data>=:d_date6 and s.w_id=p.id) average_price,"),
-         daySumLines(QStringLiteral("\t")), QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
-         QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=0"),
-         QStringLiteral("group by p.id, p.s_caption, h.i_type"), QStringLiteral("order by fio")}));
+    H_Tabel0 = DataModule6->newQuery(this, "H_Tabel0", pieceworkSql());
 
-    H_Tabel_all = DataModule6->newQuery(this, "H_Tabel_all");
-    H_Tabel_all->setSql(lines(
-        {QStringLiteral("select p.s_caption fio, p.id,"),
-         QStringLiteral("coalesce((select sum(s.time) from accounts_dep.smena s where s.data<:d_date1 and "
-                        "s.data>=:d_date2 and s.w_id=p.id),0)+"),
-         QStringLiteral("coalesce((select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date7 and "
-                        "f.d_date>=:d_date8 and f.id_p=p.id),0) i_time,"),
-         QStringLiteral("coalesce((select sum((s.kol_vo-s.brak)*s.cena)::numeric(10,2)from accounts_dep.smena s where "
-                        "s.data<:d_date3 and s.data>=:d_date4 and s.w_id=p.id),0)+ "),
-         QStringLiteral("coalesce((select sum(f.cnt*f.price)::numeric(10,2)from accounts_dep.fatigue f where "
-                        "f.d_date<:d_date5 and f.d_date>=:d_date6 and f.id_p=p.id),0) f_price,"),
-         daySumLines(QStringLiteral("\t")), QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
-         QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id"),
-         QStringLiteral("group by p.id, p.s_caption"), QStringLiteral("order by fio")}));
+    H_Tabel_all = DataModule6->newQuery(this, "H_Tabel_all", generalSql());
 
     H_Tabel7777 = DataModule6->newQuery(this, "H_Tabel7777", byWorkerSql(true));
     H_Tabel7778 = DataModule6->newQuery(this, "H_Tabel7778", byWorkerSql(false));

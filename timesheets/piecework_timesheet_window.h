@@ -61,6 +61,10 @@ public:
 
     // The utility-work (true) or average-piece-rate timesheet per worker.
     static QString byWorkerSql(bool utility);
+    // The piecework timesheet per worker (H_Tabel0), and the general one of
+    // piecework and utility work together (H_Tabel_all).
+    static QString pieceworkSql();
+    static QString generalSql();
 
 protected:
     void formActivate() override { FormActivate(); }

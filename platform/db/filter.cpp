@@ -15,6 +15,7 @@ struct Filter::Node {
     int column = -1;
     QString op;
     QVariant literal;
+    QString pattern;   // a like's literal, case-folded once for every row it is matched against
 };
 
 namespace {
@@ -199,6 +200,8 @@ private:
             node->literal = QVariant();
         else
             fail();
+        if (node->op == QLatin1String("like") && node->literal.isValid())
+            node->pattern = node->literal.toString().toCaseFolded();
         return node;
     }
 
@@ -229,6 +232,8 @@ int compareValues(const QVariant& field, const QVariant& literal)
     return text.compare(literal.toString(), Qt::CaseInsensitive);
 }
 
+bool likeFrom(const QString& t, int ti, const QString& p, int pi);
+
 bool evaluate(const Filter::Node& node, const Filter::ValueAt& valueAt)
 {
     switch (node.kind) {
@@ -250,7 +255,7 @@ bool evaluate(const Filter::Node& node, const Filter::ValueAt& valueAt)
     if (valueNull)
         return false;
     if (node.op == QLatin1String("like"))
-        return likeMatch(value.toString(), node.literal.toString());
+        return likeFrom(value.toString().toCaseFolded(), 0, node.pattern, 0);
     const int c = compareValues(value, node.literal);
     if (node.op == QLatin1String("="))
         return c == 0;

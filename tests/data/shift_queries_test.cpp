@@ -2,6 +2,9 @@
 #include "kit/kit.h"
 
 #include "data/data_module.h"
+#include "reference/first_written.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +25,31 @@ protected:
         for (q->first(); !q->eof(); q->next())
             names << q->fieldByName("fio").asString();
         return names;
+    }
+    // The rows of a statement as a set, then the names in the order it gives
+    // them: what its ORDER BY promises, ties left in any order.
+    std::pair<std::vector<std::string>, QStringList> rowsAndNames(const QString& sql,
+                                                                  const std::function<void(pf::Query&)>& bind)
+    {
+        std::vector<std::string> rows = db.rows(sql, bind);
+        std::sort(rows.begin() + 1, rows.end());
+        pf::Query q;
+        q.setConnection(&db.connection());
+        q.setSql(sql);
+        bind(q);
+        q.open();
+        QStringList names;
+        for (q.first(); !q.eof(); q.next())
+            names << q.fieldByName("fio").asString();
+        return {rows, names};
+    }
+    // A contractor of the register alone, with its code.
+    void contractor(int id, const char* name, qint64 code)
+    {
+        db.exec(QString("insert into cmn_contractor.person(id, s_caption, s_code) values (%1, '%2', '%3')")
+                    .arg(id)
+                    .arg(name)
+                    .arg(code));
     }
     kit::TestDatabase db;
     JournalFixture plant{db};
@@ -110,6 +138,71 @@ TEST_F(ShiftQueriesTest, CataloguesAndMonthTimesheetOpen)
     EXPECT_DOUBLE_EQ(t->fieldByName("cena_all").asFloat(), 100.0);
     EXPECT_DOUBLE_EQ(t->fieldByName("average_price").asFloat(), 12.5);
     EXPECT_TRUE(t->fieldByName("d1").isNull());
+}
+
+// Workers found by id, by code only, by both at once (one contractor's code
+// is another's id), and not at all; marks left out; the days around.
+TEST_F(ShiftQueriesTest, ShiftStatementsGiveTheRowsOfTheirFirstWording)
+{
+    contractor(900002, "Двойнов Д.Д.", plant.ivanov);
+    for (int shift = 1; shift <= 4; ++shift) {
+        for (int worker : {plant.ivanov, plant.petrova, plant.codeOnly, 999999}) {
+            plant.addPosition(worker, day, shift, 8, 10 + shift, shift % 3);
+            plant.addPosition(worker, day, shift, 2, 3, 0, "да", plant.bareOperation);
+        }
+        plant.addPosition(plant.petrova, day, shift, 4, 7, 0, "ta");
+        plant.addPosition(plant.ivanov, day.addDays(1), shift, 8);
+        plant.addPosition(plant.ivanov, day.addDays(-1), shift, 8);
+    }
+    const auto onDay = [&](pf::Query& q) {
+        q.paramByName("data").setDate(day);
+        q.paramByName("ok").setText("ta");
+    };
+    for (int shift = 1; shift <= 4; ++shift) {
+        const auto ours = rowsAndNames(TDataModule6::shiftSql(shift), onDay);
+        EXPECT_EQ(ours, rowsAndNames(first_written::shiftSql(shift), onDay)) << shift;
+        EXPECT_EQ(ours.second.size(), 8) << shift;   // Иванов twice over: by his id and as Двойнов's code
+    }
+}
+
+// The month's money of each timesheet row: positions of every shift and
+// both ends of the month, a worker found by code, one whose id is another
+// contractor's code (a row each), one whose code two contractors of one
+// name share (their money twice), a row without positions, and a row
+// without hours.
+TEST_F(ShiftQueriesTest, MonthTimesheetStatementsGiveTheRowsOfTheirFirstWording)
+{
+    contractor(900002, "Двойнов Д.Д.", plant.petrova);
+    contractor(900003, "Кодов К.К.", 900500);
+    const int idle = plant.ivanov + plant.petrova + 7;
+    contractor(idle, "Простоев П.П.", idle);
+    for (const QDate& d : {QDate(2024, 6, 1), QDate(2024, 6, 14), QDate(2024, 6, 30)})
+        for (int shift = 1; shift <= 4; ++shift) {
+            plant.addPosition(plant.ivanov, d, shift, 8, 10 + d.day(), shift % 2);
+            plant.addPosition(plant.petrova, d, shift, 6, 3 * shift);
+            plant.addPosition(plant.codeOnly, d, shift, 4, 5);
+        }
+    for (const QDate& d : {QDate(2024, 5, 31), QDate(2024, 7, 1)})
+        plant.addPosition(plant.ivanov, d, 1, 8, 99);
+    for (int shift = 1; shift <= 3; ++shift)
+        for (int worker : {plant.ivanov, plant.petrova, plant.codeOnly, idle})
+            db.exec(QString("insert into accounts_dep.h_tabel(smena, w_id, month, year, d1, d14, d30) "
+                            "values (%1, %2, 6, 2024, %3, 8, null)")
+                        .arg(shift)
+                        .arg(worker)
+                        .arg(worker == plant.petrova && shift == 2 ? "null" : "4"));
+    db.exec(QString("update accounts_dep.h_tabel set d14 = 0 where w_id = %1 and smena = 2").arg(plant.petrova));
+    const auto june = [](pf::Query& q) {
+        q.paramByName("mnth").setInteger(6);
+        q.paramByName("yea").setInteger(2024);
+        q.paramByName("date1").setDate(QDate(2024, 6, 1));
+        q.paramByName("date2").setDate(QDate(2024, 7, 1));
+    };
+    for (int shift = 1; shift <= 3; ++shift) {
+        const auto ours = rowsAndNames(TDataModule6::monthTimesheetSql(shift), june);
+        EXPECT_EQ(ours, rowsAndNames(first_written::monthTimesheetSql(shift), june)) << shift;
+        EXPECT_EQ(ours.second.size(), 4) << shift;   // Двойнов beside Петрова, the two Кодовы in one row
+    }
 }
 
 }   // namespace

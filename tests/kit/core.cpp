@@ -118,6 +118,29 @@ int TestDatabase::count(const QString& fromWhere)
     return scalar(QStringLiteral("select count(*) from ") + fromWhere).toInt();
 }
 
+std::vector<std::string> TestDatabase::rows(const QString& sql, const std::function<void(pf::Query&)>& bind)
+{
+    pf::Query q;
+    q.setConnection(&connection_);
+    q.setSql(sql);
+    if (bind)
+        bind(q);
+    q.open();
+    QStringList names;
+    for (int c = 0; c < q.fieldCount(); ++c)
+        names << q.fieldDef(c).name;
+    std::vector<std::string> out{names.join(QStringLiteral(" | ")).toStdString()};
+    for (int r = 0; r < q.recordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const QVariant v = q.value(r, c);
+            cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+        out.push_back(cells.join(QStringLiteral(" | ")).toStdString());
+    }
+    return out;
+}
+
 pf::MsgResult ScriptedMessages::show(const QString& text, const QString& caption, pf::MsgIcon icon,
                                      pf::MsgButtons buttons)
 {

@@ -17,6 +17,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace kit {
 
@@ -48,6 +50,9 @@ public:
     void exec(const QString& sql);         // throws pf::DbError
     QVariant scalar(const QString& sql);   // first column of the first row, or invalid
     int count(const QString& fromWhere);   // select count(*) from <fromWhere>
+    // The statement's column names, then each row in the order it gives,
+    // cells joined by " | " (a null as "NULL"); `bind` sets its parameters.
+    std::vector<std::string> rows(const QString& sql, const std::function<void(pf::Query&)>& bind = {});
 
 private:
     QString name_;

@@ -8,6 +8,7 @@
 #include "domain/day_cell_upkeep.h"
 #include "platform/xlsx/opener.h"
 #include "platform/xlsx_file.h"
+#include "reference/first_written.h"
 #include "domain/spreadsheet_export.h"
 #include "timesheets/nomenclature_timesheet_window.h"
 #include "timesheets/payroll_timesheet_window.h"
@@ -442,6 +443,94 @@ TEST_F(GroupedTimesheetTest, PayrollKeepsGroupsAndWorkersOfOneNameApart)
                   " | ИТОГО: | 25 | 20.84",
                   "ИТОГО: |  | 215 | 179.17",
               }));
+}
+
+// A month of both journals with what the group statements must tell apart:
+// groups with several workers, kinds 7777, 7782 and 7778 in one group, night
+// hours, an entry without a price, entries just outside the month, two groups
+// of one name, and a stale line whose group has no entry in the month.
+TEST_F(GroupedTimesheetTest, GroupStatementsGiveTheRowsOfTheirFirstWording)
+{
+    inJournal(kNovember, [&] {
+        const int sidorov = worker("Сидоров С.С.");
+        const int bricks2 = newGroup("Кирпич");
+        const int empty = newGroup("Плитка");
+        for (int day : {2, 3, 17, 30}) {
+            const QDate d(2026, 11, day);
+            entry(plant->ivanov, 7777, plant->group, d, 8, 180);
+            entry(plant->petrova, 7782, plant->group, d, 4, 150);
+            entry(plant->petrova, 7777, plant->group, d, 2, 216, 1);
+            entry(sidorov, 7777, cleaning, d, day % 5 + 1, 180);
+            entry(sidorov, 7778, plant->group, d, 8, 412.37);
+            entry(plant->ivanov, 7778, bricks2, d, 3, 97.5, day % 2);
+        }
+        entry(plant->ivanov, 7777, bricks2, QDate(2026, 10, 31), 8, 180);   // the months around
+        entry(plant->ivanov, 7777, bricks2, QDate(2026, 12, 1), 8, 180);
+        entry(plant->petrova, 7778, cleaning, QDate(2026, 12, 1), 8, 99);
+        db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price) "
+                         "values (%1, 7777, %2, date '2026-11-05', 11, 2026, 6, null)")
+                     .arg(plant->ivanov)
+                     .arg(cleaning));
+        upkeep::afterSave(*DataModule6, upkeep::UtilityCell{plant->ivanov, 7777, 0, cleaning, QDate(2026, 11, 5)});
+        for (int kind : {7777, 7778})
+            db->exec(QString("insert into accounts_dep.h_tabel(w_id, month, year, smena, i_type, i_night, id_nom, d9) "
+                             "values (%1, 11, 2026, 0, %2, 0, %3, 4)")
+                         .arg(plant->petrova)
+                         .arg(kind)
+                         .arg(empty));
+        const auto november = [](pf::Query& q) { timesheet::setPeriod(q, 11, 2026); };
+        for (bool utility : {true, false}) {
+            const std::vector<std::string> ours = db->rows(TForm31::groupSql(utility), november);
+            EXPECT_EQ(ours, db->rows(first_written::groupSql(utility), november)) << utility;
+            EXPECT_EQ(ours.size(), utility ? 7u : 5u) << utility;   // the column names and the lines
+        }
+    });
+}
+
+// Both journals over a month and its neighbours, with what the payroll must
+// keep: amounts of a day rounded before they are added up, the same day in
+// both journals, workers in two groups, a worker of utility work only, a
+// position of a worker who is only a contractor, of a product without a
+// group, and an entry without a price.
+TEST_F(GroupedTimesheetTest, PayrollStatementGivesTheRowsOfItsFirstWording)
+{
+    inJournal(kNovember, [&] {
+        const int sidorov = worker("Сидоров С.С.");
+        const int loose = db->scalar("insert into cmn_gds_and_srv.gds_and_srv(s_caption, s_description, id_msm_bs) "
+                                     "values ('Без группы', '', 6) returning id")
+                              .toInt();
+        for (int day : {1, 2, 15, 30})
+            for (int shift = 1; shift <= 2; ++shift) {
+                const QDate d(2026, 11, day);
+                const int a = plant->addPosition(plant->ivanov, d, shift, 4, 3 + day, day % 2);
+                db->exec(QString("update accounts_dep.smena set cena = %1 where id = %2")
+                             .arg(day % 2 ? "0.3333" : "17.125")
+                             .arg(a));
+                plant->addPosition(plant->petrova, d, shift, 8, 7);
+                plant->addPosition(plant->codeOnly, d, shift, 8, 5);
+                entry(plant->petrova, 7777, cleaning, d, 3, 0.335);
+                entry(sidorov, 7782, plant->group, d, 8, 150);
+            }
+        const int off = plant->addPosition(plant->ivanov, QDate(2026, 11, 3), 1, 8, 4);
+        db->exec(QString("update accounts_dep.smena set i_id = %1 where id = %2").arg(loose).arg(off));
+        for (const QDate& d : {QDate(2026, 10, 31), QDate(2026, 12, 1)}) {
+            plant->addPosition(plant->ivanov, d, 1, 8, 100);
+            entry(sidorov, 7777, cleaning, d, 8, 180);
+        }
+        db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price) "
+                         "values (%1, 7777, %2, date '2026-11-20', 11, 2026, 5, null)")
+                     .arg(sidorov)
+                     .arg(cleaning));
+        const auto november = [](pf::Query& q) {
+            for (const char* lower : {"data1", "data3"})
+                q.paramByName(QLatin1String(lower)).setDate(QDate(2026, 11, 1));
+            for (const char* upper : {"data2", "data4"})
+                q.paramByName(QLatin1String(upper)).setDate(QDate(2026, 12, 1));
+        };
+        const std::vector<std::string> ours = db->rows(TForm30::payrollSql(), november);
+        EXPECT_EQ(ours, db->rows(first_written::payrollSql(), november));
+        EXPECT_EQ(ours.size(), 6u);   // the column names and five lines
+    });
 }
 
 }   // namespace

@@ -6,8 +6,10 @@
 #include "domain/day_cell_upkeep.h"
 #include "platform/xlsx/opener.h"
 #include "platform/xlsx_file.h"
+#include "reference/first_written.h"
 #include "domain/spreadsheet_export.h"
 #include "timesheets/piecework_timesheet_window.h"
+#include "timesheets/timesheet_month.h"
 
 #include <QTemporaryDir>
 
@@ -121,7 +123,7 @@ TEST_F(PieceworkTimesheetTest, GeneralAddsUtilityHoursAndMoney)
         // December: every upper bound is 1 January of the next year.
         Form27->ComboBox1->setCurrentIndex(11);
         Form27->ComboBox1Change();
-        for (const char* upper : {"d_date1", "d_date3", "d_date5", "d_date7"})
+        for (const char* upper : {"d_date1", "d_date7"})
             EXPECT_EQ(Form27->cur->paramByName(upper).value().toDateTime().date(), QDate(2027, 1, 1)) << upper;
         EXPECT_EQ(Form27->cur->paramByName("d_date8").value().toDateTime().date(), QDate(2026, 12, 1));
         EXPECT_EQ(Form27->all_price->paramByName("d_date3").value().toDateTime().date(), QDate(2027, 1, 1));
@@ -309,6 +311,48 @@ TEST_F(PieceworkTimesheetTest, RebuildMakesTheUtilityRowsAnewAndLeavesTheShiftRo
         EXPECT_TRUE(Form27->cur->active());
         EXPECT_EQ(field("d28", 1), "4");   // the general timesheet shows it at once
     });
+}
+
+// Beside the month of the fixture: a worker's rows of two shifts, positions
+// of every shift and on both ends of the month, positions without hours, a
+// row without positions, utility work on both ends of the month, with a
+// price missing, and of a worker without positions.
+TEST_F(PieceworkTimesheetTest, PieceworkAndGeneralStatementsGiveTheRowsOfTheirFirstWording)
+{
+    const int sidorov = db->scalar("insert into accounts_dep.person(fio) values ('Сидоров С.С.') returning id").toInt();
+    const int idle = db->scalar("insert into accounts_dep.person(fio) values ('Простоев П.П.') returning id").toInt();
+    for (int shift = 1; shift <= 4; ++shift) {
+        plant->addPosition(plant->ivanov, QDate(2026, 2, 28), shift, 3, 7 + shift, shift % 2);
+        plant->addPosition(plant->petrova, QDate(2026, 2, 1), shift, 5, 2 * shift);
+        plant->addPosition(sidorov, QDate(2026, 2, 14), shift, 0, 4);
+    }
+    plant->addPosition(plant->ivanov, QDate(2026, 1, 31), 1, 8, 50);
+    plant->addPosition(plant->petrova, QDate(2026, 3, 1), 2, 8, 50);
+    db->exec(QString("insert into accounts_dep.h_tabel(w_id, smena, month, year, d14, d28) values (%1, 3, 2, 2026, 3, "
+                     "3), (%2, 1, 2, 2026, 0, null), (%3, 1, 2, 2026, 8, null)")
+                 .arg(plant->ivanov)
+                 .arg(sidorov)
+                 .arg(idle));
+    const int cleaner = db->scalar("insert into accounts_dep.person(fio) values ('Чистов Ч.Ч.') returning id").toInt();
+    for (const QDate& d : {QDate(2026, 1, 31), QDate(2026, 2, 1), QDate(2026, 2, 28), QDate(2026, 3, 1)}) {
+        plant->addEntry(cleaner, 7782, plant->group, d, 8, 150);
+        plant->addEntry(plant->petrova, 7778, plant->group, d, 4, 212.5, 1);
+    }
+    db->exec(QString("insert into accounts_dep.fatigue(id_p, id_o, id_nom, d_date, i_mnth, i_year, cnt, price) values "
+                     "(%1, 7777, %2, date '2026-02-11', 2, 2026, 3, null)")
+                 .arg(sidorov)
+                 .arg(plant->group));
+    db->exec(QString("insert into accounts_dep.h_tabel(w_id, i_type, id_nom, month, year, d1) values (%1, 7782, %2, 2, "
+                     "2026, 8)")
+                 .arg(cleaner)
+                 .arg(plant->group));
+    const auto february = [](pf::Query& q) { timesheet::setPeriod(q, 2, 2026); };
+    const std::vector<std::string> ours = db->rows(TForm27::pieceworkSql(), february);
+    EXPECT_EQ(ours, db->rows(first_written::pieceworkSql(), february));
+    EXPECT_EQ(ours.size(), 5u);   // the column names and four workers
+    const std::vector<std::string> general = db->rows(TForm27::generalSql(), february);
+    EXPECT_EQ(general, db->rows(first_written::generalSql(), february));
+    EXPECT_EQ(general.size(), 6u);   // and the utility worker
 }
 
 }   // namespace
