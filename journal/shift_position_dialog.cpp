@@ -275,21 +275,22 @@ void TForm11::openNew(const QDate& date, int shift, bool dayOff)
 
 void TForm11::openChange(pf::Query& row, int shift, bool dayOff)
 {
-    shift_ = shift;
-    dayOff_ = dayOff;
-    Tag = 2;
-    prepareFromRow(row);
-    showModal();
+    openRow(row, shift, dayOff, 2);
 }
 
 void TForm11::openCopy(pf::Query& row, int shift, bool dayOff)
 {
+    openRow(row, shift, dayOff, 3);
+    Tag = 0;
+}
+
+void TForm11::openRow(pf::Query& row, int shift, bool dayOff, int tag)
+{
     shift_ = shift;
     dayOff_ = dayOff;
-    Tag = 3;
+    Tag = tag;
     prepareFromRow(row);
     showModal();
-    Tag = 0;
 }
 
 void TForm11::prepareFromRow(pf::Query& row)

@@ -96,6 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // "Изменить" (tag 2) and "Копия" (tag 3): the row shown, then the dialog.
+    void openRow(pf::Query& row, int shift, bool dayOff, int tag);
     // Shows a journal row's position in the boxes.
     void prepareFromRow(pf::Query& row);
     // "Кол-во" as a number: digits, or a stored quantity with a fraction; none when malformed.
