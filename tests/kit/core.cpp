@@ -6,6 +6,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QProcess>
 #include <unistd.h>
 
 namespace kit {
@@ -254,6 +255,26 @@ void UiTest::TearDown()
     pf::setMessageService(nullptr);
     pf::Application::setToday(QDate());
     pf::Application::resetTerminated();
+}
+
+Finished runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& environment,
+                    int timeoutMs)
+{
+    QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    Finished finished;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return finished;
+    }
+    finished.output = QString::fromLocal8Bit(process.readAll());
+    if (process.exitStatus() == QProcess::NormalExit)
+        finished.exitCode = process.exitCode();
+    return finished;
 }
 
 int runTests(int argc, char** argv, const std::function<void()>& configure)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -142,6 +143,15 @@ protected:
     ScriptedFileDialogs files;
     ModalScript modals;
 };
+
+// A program run to its end, or killed after `timeoutMs`: its exit code (-1
+// when it did not end normally) and its output, both channels merged.
+struct Finished {
+    int exitCode = -1;
+    QString output;
+};
+Finished runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& environment = {},
+                    int timeoutMs = 60000);
 
 // The test programs' main: a headless application with Russian texts for
 // Qt's own dialogs; `configure` runs once the application exists.

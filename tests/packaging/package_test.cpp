@@ -16,28 +16,11 @@
 
 namespace {
 
-struct Finished {
-    int exitCode = -1;
-    QString output;
-};
+using kit::Finished;
 
 Finished run(const QString& program, const QStringList& args, const QProcessEnvironment& env = {})
 {
-    QProcess process;
-    if (!env.isEmpty())
-        process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    Finished finished;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return finished;
-    }
-    finished.output = QString::fromLocal8Bit(process.readAll());
-    if (process.exitStatus() == QProcess::NormalExit)
-        finished.exitCode = process.exitCode();
-    return finished;
+    return kit::runProgram(program, args, env);
 }
 
 QString readText(const QString& path)

@@ -18,10 +18,7 @@ namespace {
 const QString kSourceDir = QStringLiteral(TABEL_SOURCE_DIR);
 const QString kServerBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
 
-struct Finished {
-    int exitCode = -1;
-    QString output;
-};
+using kit::Finished;
 
 class ServerSetupTest : public ::testing::Test {
 protected:
@@ -46,20 +43,7 @@ protected:
 
     Finished run(const QString& program, const QStringList& args)
     {
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, args);
-        Finished finished;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            return finished;
-        }
-        finished.output = QString::fromLocal8Bit(process.readAll());
-        if (process.exitStatus() == QProcess::NormalExit)
-            finished.exitCode = process.exitCode();
-        return finished;
+        return kit::runProgram(program, args, environment(), 120000);
     }
 
     Finished setup(const QStringList& options = {})
